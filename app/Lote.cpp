@@ -1,0 +1,169 @@
+#include "Lote.h"
+#include "database/ControlBase.h"
+#include "outside/AccesoDatos.h"
+#include "outside/Interaccion.h"
+#include "outside/reporte/Reporte.h"
+#include "ranking/Corrida.h"
+#include "startup/ModGlobal.h"
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void ayuda() {
+    std::printf(
+        "Uso:\n"
+        "  ranking-cuentas \"@Server=SERVIDOR;@DbName=BASE;@Usuario=USUARIO;@Password=CLAVE;\"\n"
+        "      Abre la ventana de rankings.\n"
+        "  ranking-cuentas --ejecutar NOMBRE [--salida ARCHIVO] \"@Server=...;@DbName=...;...\"\n"
+        "      Ejecuta el ranking guardado NOMBRE sin ventana, como el botón Reporte,\n"
+        "      y escribe el reporte en ARCHIVO (.pdf, .png o .csv) si se indica.\n"
+        "  ranking-cuentas --listar \"@Server=...;@DbName=...;...\"\n"
+        "      Lista los nombres de los rankings guardados, uno por línea.\n"
+        "  ranking-cuentas --help | --version\n"
+        "\n"
+        "@Server=sqlite elige la base embebida: @DbName es entonces el archivo.\n"
+        "Estados de salida: 0 hecho, 2 argumentos incorrectos, 3 sin conexión,\n"
+        "4 no existe el ranking, 5 falló la ejecución o el reporte.\n");
+}
+
+void error(const QString& texto) {
+    std::fprintf(stderr, "ranking-cuentas: %s\n", qPrintable(QString(texto).replace(u'\n', u' ').replace(u'\r', u' ')));
+}
+
+}  // namespace
+
+bool analizaArgumentos(int argc, char** argv, OrdenLote& orden, QString& mensaje) {
+    QStringList resto;
+    auto fijaModo = [&](OrdenLote::Modo m, const QString& opcion) {
+        if (orden.modo != OrdenLote::Ventana && orden.modo != m) {
+            mensaje = QStringLiteral("la opción %1 no se combina con las anteriores.").arg(opcion);
+            return false;
+        }
+        orden.modo = m;
+        return true;
+    };
+    bool conSalida = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--ejecutar")) {
+            if (i + 1 >= argc || QString::fromLocal8Bit(argv[i + 1]).trimmed().isEmpty()) {
+                mensaje = QStringLiteral("falta el nombre del ranking después de --ejecutar.");
+                return false;
+            }
+            if (!fijaModo(OrdenLote::Ejecutar, a)) return false;
+            orden.nombre = QString::fromLocal8Bit(argv[++i]);
+        } else if (a == QLatin1String("--salida")) {
+            if (i + 1 >= argc) {
+                mensaje = QStringLiteral("falta el archivo después de --salida.");
+                return false;
+            }
+            orden.salida = QString::fromLocal8Bit(argv[++i]);
+            conSalida = true;
+        } else if (a == QLatin1String("--listar")) {
+            if (!fijaModo(OrdenLote::Listar, a)) return false;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            if (!fijaModo(OrdenLote::Ayuda, a)) return false;
+        } else if (a == QLatin1String("--version")) {
+            if (!fijaModo(OrdenLote::Version, a)) return false;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            mensaje = QStringLiteral("opción desconocida: %1").arg(a);
+            return false;
+        } else {
+            resto << a;
+        }
+    }
+    if (conSalida) {
+        if (orden.modo != OrdenLote::Ejecutar) {
+            mensaje = QStringLiteral("--salida solo se usa con --ejecutar.");
+            return false;
+        }
+        const QString ext = QFileInfo(orden.salida).suffix().toLower();
+        if (ext != QLatin1String("pdf") && ext != QLatin1String("png") && ext != QLatin1String("csv")) {
+            mensaje = QStringLiteral("el archivo de salida debe terminar en .pdf, .png o .csv: %1").arg(orden.salida);
+            return false;
+        }
+    }
+    if ((orden.modo == OrdenLote::Ejecutar || orden.modo == OrdenLote::Listar) && resto.isEmpty()) {
+        mensaje = QStringLiteral("faltan los datos de conexión (\"@Server=...;@DbName=...;\").");
+        return false;
+    }
+    orden.lineaComando = resto.join(u' ');
+    return true;
+}
+
+int ejecutaLote(int argc, char** argv, const OrdenLote& orden, const QString& carpeta) {
+    if (orden.modo == OrdenLote::Ayuda) {
+        ayuda();
+        return SalidaLote::Hecho;
+    }
+    if (orden.modo == OrdenLote::Version) {
+        std::printf("ranking-cuentas %s\n", RC_VERSION);
+        return SalidaLote::Hecho;
+    }
+    // No window is ever shown: the report is drawn off screen, display or not.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    InteraccionNoInteractiva interaccion;
+    interaccion.progresoVisible = isatty(STDERR_FILENO);
+    Interaccion::establece(&interaccion);
+    struct Restaura { ~Restaura() { Interaccion::establece(nullptr); } } restaura;
+
+    if (!ModGlobal::InicioSistema(orden.lineaComando, carpeta)) {
+        error(AccesoDatos::instancia().errorConexion());
+        return SalidaLote::SinConexion;
+    }
+    ControlBase::ControlEstadistica();
+    if (!interaccion.ultimoError.isEmpty()) {
+        error(QStringLiteral("no se pudieron preparar las tablas del programa: %1").arg(interaccion.ultimoError));
+        return SalidaLote::FalloCorrida;
+    }
+
+    if (orden.modo == OrdenLote::Listar) {
+        try {
+            auto rs = AccesoDatos::instancia().ObtieneRecordset(
+                QStringLiteral("SELECT DISTINCT NOMBRE FROM MA_ESTADISTICACTA WHERE ESRANKING = 1 ORDER BY NOMBRE"));
+            for (; !rs->Eof(); rs->MoveNext()) std::printf("%s\n", qPrintable(rs->Fields(0).toString()));
+        } catch (const ErrorRC& e) {
+            error(QStringLiteral("no se pudieron leer los rankings: %1").arg(e.Description()));
+            return SalidaLote::FalloCorrida;
+        }
+        return SalidaLote::Hecho;
+    }
+
+    std::optional<ParametrosCorrida> p;
+    try {
+        p = parametrosDeDefinicion(orden.nombre);
+    } catch (const ErrorRC& e) {
+        error(QStringLiteral("no se pudo leer el ranking «%1»: %2").arg(orden.nombre, e.Description()));
+        return SalidaLote::FalloCorrida;
+    }
+    if (!p) {
+        error(QStringLiteral("no existe el ranking «%1».").arg(orden.nombre));
+        return SalidaLote::SinRanking;
+    }
+    if (!orden.salida.isEmpty()) Reporte::instancia().Destino = QFileInfo(orden.salida).absoluteFilePath();
+    const ResultadoCorrida r = GeneraAuxiliar(*p);
+    switch (r.fin) {
+    case FinCorrida::Completa:
+        if (!interaccion.ultimoError.isEmpty()) {
+            error(QStringLiteral("falló %1: %2").arg(interaccion.ultimoProcedimiento, interaccion.ultimoError));
+            return SalidaLote::FalloCorrida;
+        }
+        return SalidaLote::Hecho;
+    case FinCorrida::SinDefinicion:
+        error(QStringLiteral("no existe el ranking «%1».").arg(orden.nombre));
+        return SalidaLote::SinRanking;
+    case FinCorrida::Cancelada:
+        error(QStringLiteral("la ejecución fue cancelada."));
+        return SalidaLote::FalloCorrida;
+    case FinCorrida::Abandonada:
+        error(QStringLiteral("falló el paso «%1»: %2").arg(r.pasoFallido.isEmpty() ? QStringLiteral("GeneraAuxiliar") : r.pasoFallido,
+                                                              r.error.isEmpty() ? interaccion.ultimoError : r.error));
+        return SalidaLote::FalloCorrida;
+    }
+    return SalidaLote::FalloCorrida;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Command-line use without the window: batch runs of stored rankings,
+// listing, help and version.
+#include <QString>
+
+namespace SalidaLote {
+constexpr int Hecho = 0, Argumentos = 2, SinConexion = 3, SinRanking = 4, FalloCorrida = 5;
+}
+
+struct OrdenLote {
+    enum Modo { Ventana, Ejecutar, Listar, Ayuda, Version } modo = Ventana;
+    QString nombre;        // --ejecutar NOMBRE
+    QString salida;        // --salida ARCHIVO (.pdf, .png or .csv)
+    QString lineaComando;  // the other arguments joined by one blank
+};
+
+// Reads the arguments; false with a Spanish message when they are wrong.
+bool analizaArgumentos(int argc, char** argv, OrdenLote& orden, QString& error);
+// Runs a non-window order; returns the exit status.
+int ejecutaLote(int argc, char** argv, const OrdenLote& orden, const QString& carpeta);

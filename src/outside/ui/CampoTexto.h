@@ -1,0 +1,36 @@
+#pragma once
+// A text field of the window's array `txtfields`: a line edit that knows the
+// column it is bound to (DataField), its lookup kind (Tag), its index in the
+// array and its stored data format text.
+#include <QLineEdit>
+
+class CampoTexto : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CampoTexto(int indice, const QString& dataField, const QString& tag, int maxLength,
+                        const QString& formato, QWidget* parent = nullptr);
+    int indice() const { return indice_; }
+    QString DataField() const { return dataField_; }
+    QString Tag() const { return tag_; }
+    QString DataFormat() const { return formato_; }
+
+Q_SIGNALS:
+    // Focus entered the field.
+    void foco(int indice);
+    // A key went down; `tecla` (a Qt::Key) may be changed by the handler.
+    void teclaAbajo(int indice, int& tecla, Qt::KeyboardModifiers mods);
+    // A character is about to be typed; set `caracter` to 0 to discard it.
+    void teclaPresionada(int indice, int& caracter);
+    // A mouse button went down (Qt::MouseButton).
+    void ratonAbajo(int indice, int boton);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;  // the right button opens the lookup instead
+
+private:
+    int indice_;
+    QString dataField_, tag_, formato_;
+};
