@@ -26,6 +26,10 @@ Q_SIGNALS:
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    // teclaAbajo first (0 consumes the key), then teclaPresionada for a
+    // printable character (0 discards it), then the line edit. Enter and
+    // Escape stop at the field: they never press a dialog's default button
+    // nor close the window.
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;  // the right button opens the lookup instead
