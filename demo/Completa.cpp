@@ -1,0 +1,51 @@
+#include "Demo.h"
+#include "database/ControlBase.h"
+#include "outside/AccesoDatos.h"
+#include "outside/Interaccion.h"
+#include <QDate>
+
+// Adds the program's own tables (as the program itself makes them at start)
+// and a few sample ranking definitions to the demo database, so the window's
+// name list and the command-line runs have something to show.
+void completaDemo(const QString& archivo) {
+    InteraccionNoInteractiva silencio;
+    Interaccion::establece(&silencio);
+    struct Restaura { ~Restaura() { Interaccion::establece(nullptr); AccesoDatos::reinicia(); } } restaura;
+
+    AccesoDatos& ad = AccesoDatos::instancia();
+    ad.usaBaseSQLite(archivo);
+    if (!ad.Conectado()) throw std::runtime_error(ad.errorConexion().toStdString());
+    ControlBase::ControlEstadistica();
+    if (!silencio.ultimoError.isEmpty())
+        throw std::runtime_error(QStringLiteral("No se pudieron crear las tablas del programa: %1")
+                                     .arg(silencio.ultimoError).toStdString());
+
+    struct Definicion {
+        const char* nombre;
+        const char* cuentaD;
+        const char* cuentaH;
+        QDate desde, hasta;
+        int periodicidad, grafico;
+        const char* agrupar;
+        const char* comprobantes;
+    };
+    const Definicion definiciones[] = {
+        {"VENTAS MENSUAL", "4", "4.9", {2025, 1, 1}, {2025, 12, 31}, 3, 0, "Cuenta", "'FC','NC','ND'"},
+        {"GASTOS TRIM", "5", "5.9", {2025, 1, 1}, {2025, 12, 31}, 4, 5, "Cuenta", "'AS','FP','LS','OP'"},
+        {"VENDEDORES", "4", "4.9", {2025, 1, 1}, {2025, 12, 31}, 3, 2, "Vendedor", "'FC','NC','ND'"},
+        {"CAJA ENERO", "1.1.01", "1.1.01.999", {2025, 1, 1}, {2025, 1, 31}, 0, 1, "Cuenta",
+         "'DB','FC','FP','OP','RC','AS'"},
+        {"RESULTADOS SEM", "4", "5.9", {2025, 1, 1}, {2025, 12, 31}, 5, 3, "Cuenta", "'AS','FC','FP','LS','NC','ND'"},
+    };
+    AccesoDatos::Transaccion t(ad);
+    for (const Definicion& d : definiciones) {
+        ad.Ejecuta(QStringLiteral("DELETE FROM MA_ESTADISTICACTA WHERE NOMBRE = ?"), {QString::fromUtf8(d.nombre)});
+        ad.Ejecuta(QStringLiteral("INSERT INTO MA_ESTADISTICACTA (NOMBRE, TipoGrafico, FECHAD, FECHAH, PERIODICIDAD, "
+                                  "CuentaD, CuentaH, Comprobantes, Ranking, Agrupar, EsRanking) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 1)"),
+                   {QString::fromUtf8(d.nombre), d.grafico, d.desde, d.hasta, d.periodicidad,
+                    QString::fromUtf8(d.cuentaD), QString::fromUtf8(d.cuentaH), QString::fromUtf8(d.comprobantes),
+                    QString::fromUtf8(d.agrupar)});
+    }
+    t.confirma();
+}
