@@ -204,6 +204,7 @@ void TstBase::cfg() {
     QVERIFY(b.sql("INSERT INTO TA_CONFIGURACION VALUES ('NULO', NULL)"));
     QVERIFY(b.sql("INSERT INTO TA_CONFIGURACION VALUES ('O''Brien', 'x')"));
     QCOMPARE(ModGlobal::Cfg("NOMBRE"), QStringLiteral("Acme S.A. "));
+    QCOMPARE(ModGlobal::Cfg("nombre"), QStringLiteral("Acme S.A. "));  // as the server's collation
     QCOMPARE(ModGlobal::Cfg(" NOMBRE"), QStringLiteral(" "));
     QCOMPARE(ModGlobal::Cfg("FALTA"), QStringLiteral(" "));
     QCOMPARE(ModGlobal::Cfg("NULO"), QString());

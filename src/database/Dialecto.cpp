@@ -41,6 +41,7 @@ public:
         return QStringLiteral("SUM(CAST(ROUND((%1) * 10000) AS INTEGER))").arg(e);
     }
     qint64 factorSuma() const override { return 10000; }
+    QString comparaSinMayusculas() const override { return QStringLiteral(" COLLATE NOCASE"); }
     QVariant valorMoneda(const Moneda& m) const override { return m.aDouble(); }
     QVariant valorFecha(const QDate& d) const override { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 };
@@ -65,6 +66,7 @@ public:
     }
     QString sumaMoneda(const QString& e) const override { return QStringLiteral("SUM(%1)").arg(e); }
     qint64 factorSuma() const override { return 1; }
+    QString comparaSinMayusculas() const override { return {}; }
     QVariant valorMoneda(const Moneda& m) const override { return m.textoSQL(); }
     QVariant valorFecha(const QDate& d) const override { return d; }
 };

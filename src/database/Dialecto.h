@@ -42,6 +42,10 @@ public:
     virtual QString sumaMoneda(const QString& expresion) const = 0;
     virtual qint64 factorSuma() const = 0;
 
+    // Appended to a comparison of a computed text (LTRIM(...) = ?) so that it
+    // ignores case on both engines, as the server's default collation does.
+    virtual QString comparaSinMayusculas() const = 0;
+
     // How values are bound.
     virtual QVariant valorMoneda(const Moneda& m) const = 0;
     virtual QVariant valorFecha(const QDate& d) const = 0;

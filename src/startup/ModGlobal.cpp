@@ -75,8 +75,10 @@ QString Cfg(const QString& clave) {
     std::unique_ptr<Recordset> rs;
     try {
         p.paso([&] {
-            rs = AccesoDatos::instancia().ObtieneRecordset(
-                QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE LTRIM(RTRIM(CLAVE)) = ?"), {clave});
+            AccesoDatos& ad = AccesoDatos::instancia();
+            rs = ad.ObtieneRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE LTRIM(RTRIM(CLAVE)) = ?") +
+                                         ad.dialecto().comparaSinMayusculas(),
+                                     {clave});
         });
         p.paso([&] {
             if (!rs) throw ErrorRC(ErrorRC::ObjetoNoDisponible, QStringLiteral("La consulta de configuración no se abrió."));
