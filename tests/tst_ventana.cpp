@@ -1,0 +1,900 @@
+// The ranking window on a small accounting database: its layout, start-up,
+// toolbar, keyboard, validation, and keeping definitions. The window is
+// driven through its real widgets; every dialog is scripted.
+#include "outside/AccesoDatos.h"
+#include "outside/ArchivoIni.h"
+#include "outside/Funciones.h"
+#include "outside/InteraccionGuionada.h"
+#include "outside/Sistema.h"
+#include "outside/reporte/Reporte.h"
+#include "outside/ui/CampoTexto.h"
+#include "outside/ui/IconosPrograma.h"
+#include "outside/ui/UtilQor.h"
+#include "startup/ModGlobal.h"
+#include "window/frm_ParametrosRanking.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QStringList kBotones{"NUEVO", "CONSULTAR", "PLANILLA", "GRABAR", "BORRAR", "REPORTE", "CANCELAR", "CERRAR"};
+
+// Types text that QTest::keyClicks cannot (anything outside ASCII).
+void teclea(QWidget* w, const QString& texto) {
+    for (const QChar ch : texto) {
+        const int tecla = ch.toUpper().unicode();
+        QKeyEvent abajo(QEvent::KeyPress, tecla, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(w, &abajo);
+        QKeyEvent arriba(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(w, &arriba);
+    }
+}
+
+QStringList textos(const QComboBox* c) {
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+    return r;
+}
+
+QStringList textos(const QListWidget* l) {
+    QStringList r;
+    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
+    return r;
+}
+
+QStringList marcados(const QListWidget* l) {
+    QStringList r;
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->checkState() == Qt::Checked) r << l->item(i)->text();
+    return r;
+}
+
+QImage imagen(const QIcon& i) { return i.pixmap(32, 32).toImage(); }
+
+}  // namespace
+
+class TstVentana : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString base_, archivo_;
+    InteraccionGuionada guion_;
+    std::unique_ptr<frm_ParametrosRanking> w_;
+
+    QString lineaComando() const {
+        return QStringLiteral("@Server=sqlite;@DbName=%1;@Usuario=;@Password=;").arg(archivo_);
+    }
+
+    // Runs statements on the database file before the window opens it.
+    bool enArchivo(const QStringList& sentencias, const QString& archivo = {}) {
+        bool ok = true;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("preparacion"));
+            db.setDatabaseName(archivo.isEmpty() ? archivo_ : archivo);
+            ok = db.open();
+            for (const QString& s : sentencias) {
+                QSqlQuery q(db);
+                if (!q.exec(s)) {
+                    qWarning("%s: %s", qPrintable(s), qPrintable(q.lastError().text()));
+                    ok = false;
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("preparacion"));
+        return ok;
+    }
+
+    void escribeIni(const QString& texto) {
+        QFile f(dir_.filePath(QStringLiteral("CN000pr.INI")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texto.toUtf8());
+    }
+
+    // A fresh window, loaded and active as the user gets it.
+    bool abre() {
+        w_ = std::make_unique<frm_ParametrosRanking>();
+        if (!w_->Form_Load(lineaComando(), dir_.path())) return false;
+        w_->show();
+        QApplication::setActiveWindow(w_.get());
+        return QTest::qWaitForWindowActive(w_.get());
+    }
+
+    CampoTexto* campo(const QString& columna) const { return w_->campo(columna); }
+    QWidget* foco() const { return QApplication::focusWidget(); }
+    bool habilitado(const QString& boton) const { return w_->UtilQor1()->boton(boton)->isEnabled(); }
+    QStringList botonesHabilitados() const {
+        QStringList r;
+        for (const QString& b : kBotones)
+            if (habilitado(b)) r << b;
+        return r;
+    }
+    // A key pressed wherever the focus is, as the user presses it.
+    void pulsa(Qt::Key k) { QTest::keyClick(foco() ? foco() : w_.get(), k); }
+    // Types into the focused field and leaves it with Enter.
+    void completa(const QString& texto) {
+        QWidget* f = foco();
+        QVERIFY(f);
+        QTest::keyClicks(f, texto);
+        QTest::keyClick(f, Qt::Key_Return);
+    }
+    QVariantMap fila(const QString& nombre) const {
+        QSqlQuery q(AccesoDatos::instancia().Conexion());
+        q.prepare(QStringLiteral("SELECT * FROM MA_ESTADISTICACTA WHERE NOMBRE = ? AND EsRanking = 1"));
+        q.addBindValue(nombre);
+        QVariantMap r;
+        if (!q.exec() || !q.next()) return r;
+        for (int i = 0; i < q.record().count(); ++i) r.insert(q.record().fieldName(i).toUpper(), q.value(i));
+        return r;
+    }
+    int cuenta(const QString& sql, const QVariantList& params = {}) const {
+        QSqlQuery q(AccesoDatos::instancia().Conexion());
+        q.prepare(sql);
+        for (const QVariant& v : params) q.addBindValue(v);
+        return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    }
+    // Ticks the voucher entries of these codes with the keyboard.
+    void marca(const QStringList& codigos) {
+        QListWidget* l = w_->LstCpte();
+        l->setFocus();
+        for (int i = 0; i < l->count(); ++i) {
+            if (!codigos.contains(frm_ParametrosRanking::CodigoDeEntrada(l->item(i)->text()))) continue;
+            l->setCurrentRow(i);
+            QTest::keyClick(l, Qt::Key_Space);
+        }
+    }
+    // A new definition typed from the keyboard, all fields valid, not saved.
+    void tecleaDefinicion(const QString& nombre) {
+        campo("Nombre")->setFocus();
+        teclea(campo("Nombre"), nombre);
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), campo("CuentaD"));
+        completa("1.1.01");
+        completa("4.1.01");
+        completa("1/1/24");
+        completa("31/12/2024");
+        completa("7");
+        QCOMPARE(foco(), campo("VendedorH"));
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), w_->CmbPeriodicidad());
+        pulsa(Qt::Key_Down);
+        pulsa(Qt::Key_Down);
+        pulsa(Qt::Key_Down);  // Mensual
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), w_->CmbGrupo());
+        pulsa(Qt::Key_Down);  // Vendedor
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), w_->CmbTG());
+        pulsa(Qt::Key_Down);
+        pulsa(Qt::Key_Down);  // the second model
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), w_->CmbTop());
+        for (int i = 0; i < 5; ++i) pulsa(Qt::Key_Down);  // " 5"
+        marca({"FA", "RE"});
+    }
+    void mensajeEsperado(const QString& texto, const QString& titulo, Icono icono) {
+        QVERIFY(!guion_.registros.isEmpty());
+        const auto& r = guion_.registros.last();
+        QCOMPARE(int(r.tipo), int(InteraccionGuionada::Tipo::Mensaje));
+        QCOMPARE(r.texto, texto);
+        QCOMPARE(r.titulo, titulo);
+        QCOMPARE(int(r.icono), int(icono));
+        QCOMPARE(int(r.botones), int(Botones::Aceptar));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        base_ = dir_.filePath(QStringLiteral("base.sqlite"));
+        const QString t = QStringLiteral(" TEXT COLLATE NOCASE");
+        QVERIFY(enArchivo(
+            {
+                "CREATE TABLE MA_CUENTAS (Codigo" + t + ", Descripcion" + t + ", Titulo INT)",
+                "INSERT INTO MA_CUENTAS VALUES ('4.1.01','Ventas',0), ('1.1.01','Caja',0), ('1.1.02','Bancos',0)",
+                "CREATE TABLE TA_Comprobantes (Codigo" + t + ", Descripcion" + t + ", Sistema" + t + ")",
+                QString::fromUtf8("INSERT INTO TA_Comprobantes VALUES ('FA','Factura A','01'), "
+                                  "('NC','Nota de Crédito','02'), ('\u00FFRS','Resumen','00'), "
+                                  "('RE','Recibo (cobranza)','03'), ('AJ',NULL,'04')"),
+                "CREATE TABLE TA_CONFIGURACION (CLAVE" + t + ", Valor" + t + ")",
+                "INSERT INTO TA_CONFIGURACION VALUES (' TituloClientes ','1.1.01 '), ('NOMBRE','Demo SA')",
+                "CREATE TABLE V_TA_Vendedores (IdVendedor" + t + ", Nombre" + t + ")",
+                "INSERT INTO V_TA_Vendedores VALUES ('0007','Juan')",
+                "CREATE TABLE MV_ASIENTOS (Cuenta" + t + ", FECHA TEXT, [DEBE-HABER]" + t +
+                    ", IMPORTE NUMERIC, IdVendedor" + t + ", TC" + t + ", EsResumen INT)",
+                "INSERT INTO MV_ASIENTOS VALUES ('1.1.01','2024-03-05','D',100,'0007','FA',0), "
+                "('4.1.01','2024-03-06','H',40,'0007','RE',0)",
+            },
+            base_));
+        // The report templates, for the report command.
+        Reporte::instancia().RutaReportes = qEnvironmentVariable("RC_SOURCE_DIR") + QStringLiteral("/reports/");
+    }
+
+    void init() {
+        archivo_ = dir_.filePath(QStringLiteral("prueba.sqlite"));
+        QFile::remove(archivo_);
+        QVERIFY(QFile::copy(base_, archivo_));
+        QFile::remove(dir_.filePath(QStringLiteral("CN000pr.INI")));
+        AccesoDatos::reinicia();
+        ArchivoIni::estableceCarpeta(dir_.path());
+        Sistema::estableceNombres(QStringLiteral("ana"), QStringLiteral("pc1"));
+        guion_.reinicia();
+        Interaccion::establece(&guion_);
+    }
+
+    void cleanup() {
+        const QStringList inesperados = guion_.inesperados;
+        w_.reset();
+        Interaccion::establece(nullptr);
+        AccesoDatos::reinicia();
+        QVERIFY2(inesperados.isEmpty(), qPrintable(inesperados.join(QStringLiteral(" | "))));
+        QVERIFY2(!guion_.pendientes(), "a scripted answer was not used");
+    }
+
+    // ------------------------------------------------------------ layout and start-up
+
+    void disposicion() {
+        QVERIFY(abre());
+        QCOMPARE(w_->windowTitle(), QStringLiteral("Ranking de Cuentas"));
+        const int dx = w_->logicalDpiX(), dy = w_->logicalDpiY();
+        QCOMPARE(w_->size(), QSize(qRound(8610 * dx / 1440.0), qRound(3975 * dy / 1440.0)));
+        QCOMPARE(w_->minimumSize(), w_->maximumSize());
+        QVERIFY(!(w_->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(campo("CuentaD")->geometry(),
+                 QRect(qRound(1440 * dx / 1440.0), qRound(240 * dy / 1440.0), qRound(2775 * dx / 1440.0) - qRound(1440 * dx / 1440.0),
+                       qRound(525 * dy / 1440.0) - qRound(240 * dy / 1440.0)));
+
+        const QList<QPair<QString, QString>> rotulos{
+            {"Label15", "Nombre del Ranking"}, {"Label2", "Cuenta Desde"},     {"Label5", "Cuenta Hasta"},
+            {"Label3", "Fecha Desde"},         {"Label1", "Fecha Hasta"},      {"Label7", "Vendedor Desde"},
+            {"Label6", "Vendedor Hasta"},      {"Label9", "Provincia Desde"},  {"Label8", "Provincia Desde"},
+            {"Label11", "C. Postal Desde"},    {"Label10", "C.Postal  Desde"}, {"Label4", "Periodicidad"},
+            {"Label13", "Los Primeros"},       {"Label12", "Agrupado Por"},    {"TGrafico", QString::fromUtf8("Tipo de Gráfico:")},
+            {"Label14", "Comprobantes Incluidos"}};
+        for (const auto& [nombre, texto] : rotulos) {
+            auto* l = w_->findChild<QLabel*>(nombre);
+            QVERIFY2(l, qPrintable(nombre));
+            QCOMPARE(l->text(), texto);
+        }
+        QCOMPARE(w_->findChild<QGroupBox*>("FrmPrincipal")->title(), QStringLiteral("Parametros de Consulta"));
+        QCOMPARE(w_->findChild<QGroupBox*>("Frame1")->title(), QString::fromUtf8("Opciones de Gráfico"));
+        QCOMPARE(w_->CmdTodos()->text(), QStringLiteral("&Marcar Todos"));
+
+        // The fields: bound column, lookup kind, length; rows 7 to 10 out of sight.
+        const QStringList columnas{"Nombre", "CuentaD", "CuentaH", "FechaD", "FechaH", "VendedorD",
+                                   "VendedorH", "ProvinciaD", "ProvinciaH", "CPostalD", "CPostalH"};
+        const QStringList tags{"MA_EstadisticaCta", "MA_CUENTAS", "MA_CUENTAS", "FECHA", "FECHA", "V_TA_VENDEDORES",
+                               "V_TA_VENDEDORES", "TA_ESTADOS", "TA_ESTADOS", "", ""};
+        QCOMPARE(w_->txtfields().size(), 11);
+        for (int i = 0; i < 11; ++i) {
+            CampoTexto* c = w_->txtfields()[i];
+            QCOMPARE(c->indice(), i);
+            QCOMPARE(c->DataField(), columnas[i]);
+            QCOMPARE(c->Tag(), tags[i]);
+            QCOMPARE(c->maxLength(), i < 3 ? 15 : 10);
+            QCOMPARE(c->isVisibleTo(w_.get()), i < 7);
+        }
+        for (const char* oculto : {"Label8", "Label9", "Label10", "Label11"})
+            QVERIFY(!w_->findChild<QLabel*>(oculto)->isVisibleTo(w_.get()));
+
+        // The field refuses what is longer than its length.
+        QTest::keyClicks(campo("Nombre"), QStringLiteral("1234567890123456789"));
+        QCOMPARE(campo("Nombre")->text(), QStringLiteral("123456789012345"));
+        QTest::keyClicks(campo("FechaD"), QStringLiteral("01/01/20245"));
+        QCOMPARE(campo("FechaD")->text(), QStringLiteral("01/01/2024"));
+    }
+
+    void ordenDeTabulacion() {
+        QVERIFY(abre());
+        QCOMPARE(foco(), campo("Nombre"));  // the user types the name first
+        QList<QWidget*> esperado;
+        for (int i = 1; i <= 6; ++i) esperado << w_->txtfields()[i];
+        esperado << w_->CmbPeriodicidad() << w_->CmbGrupo() << w_->CmbTG() << w_->CmbTop() << w_->LstCpte()
+                 << w_->CmdTodos() << campo("Nombre");
+        for (QWidget* siguiente : esperado) {
+            pulsa(Qt::Key_Tab);
+            QCOMPARE(foco(), siguiente);
+        }
+    }
+
+    void listasFijas() {
+        QVERIFY(abre());
+        QCOMPARE(textos(w_->CmbPeriodicidad()),
+                 QStringList({"Diario", "Semanal", "Quicenal", "Mensual", "Trimestral", "Semestral", "Anual"}));
+        QCOMPARE(w_->CmbPeriodicidad()->currentIndex(), 0);
+        QCOMPARE(w_->CmbPeriodicidad()->currentText(), QStringLiteral("Diario"));
+        QCOMPARE(textos(w_->CmbGrupo()), QStringList({"Cuenta", "Vendedor"}));
+        QCOMPARE(w_->CmbGrupo()->currentText(), QStringLiteral("Cuenta"));
+        QCOMPARE(textos(w_->CmbTG()),
+                 QStringList({"Totalizado por Periodos y Grupos - Lineas  ", "Totalizado por Periodos y Grupos - Listones",
+                              "Totalizado por Periodos y Grupos - Barras  ", "Totalizado por Grupos            - Lineas  ",
+                              "Totalizado por Grupos            - Listones", "Totalizado por Grupos            - Barras  "}));
+        for (const QString& t : textos(w_->CmbTG())) QCOMPARE(t.size(), 43);
+        QCOMPARE(w_->CmbTG()->currentIndex(), -1);
+        QCOMPARE(frm_ParametrosRanking::IndiceLista(w_->CmbTG()), -1);
+        const QStringList top = textos(w_->CmbTop());
+        QCOMPARE(top.size(), 101);
+        QCOMPARE(top.first(), QStringLiteral("Todos"));
+        QCOMPARE(top[1], QStringLiteral(" 1"));
+        QCOMPARE(top[5], QStringLiteral(" 5"));
+        QCOMPARE(top[100], QStringLiteral(" 100"));
+        QCOMPARE(w_->CmbTop()->currentIndex(), 0);
+        QCOMPARE(w_->CmbTop()->currentText(), QStringLiteral("Todos"));
+    }
+
+    void listaDeComprobantes_data() {
+        QTest::addColumn<QStringList>("antes");
+        QTest::addColumn<QStringList>("entradas");
+        QTest::newRow("por Sistema, sin el oculto")
+            << QStringList() << QStringList({"Factura A (FA)", QString::fromUtf8("Nota de Crédito (NC)"),
+                                             "Recibo (cobranza) (RE)", " (AJ)"});
+        QTest::newRow("tabla vacia") << QStringList({"DELETE FROM TA_Comprobantes"}) << QStringList();
+        QTest::newRow("tabla ausente") << QStringList({"DROP TABLE TA_Comprobantes"}) << QStringList();
+    }
+    void listaDeComprobantes() {
+        QFETCH(QStringList, antes);
+        QFETCH(QStringList, entradas);
+        QVERIFY(enArchivo(antes));
+        QVERIFY(abre());
+        QCOMPARE(textos(w_->LstCpte()), entradas);
+        QVERIFY(marcados(w_->LstCpte()).isEmpty());
+        QCOMPARE(frm_ParametrosRanking::CodigoDeEntrada("Recibo (cobranza) (RE)"), QStringLiteral("RE"));
+    }
+
+    void cuentasConfiguradas_data() {
+        QTest::addColumn<QStringList>("antes");
+        QTest::addColumn<QString>("cuenta");
+        QTest::newRow("clave con blancos, valor sin recortar") << QStringList() << QStringLiteral("1.1.01 ");
+        QTest::newRow("clave ausente: un blanco")
+            << QStringList({"DELETE FROM TA_CONFIGURACION WHERE CLAVE LIKE '%TituloClientes%'"}) << QStringLiteral(" ");
+        QTest::newRow("valor nulo: vacio")
+            << QStringList({"UPDATE TA_CONFIGURACION SET Valor = NULL WHERE CLAVE LIKE '%TituloClientes%'"}) << QString();
+    }
+    void cuentasConfiguradas() {
+        QFETCH(QStringList, antes);
+        QFETCH(QString, cuenta);
+        QVERIFY(enArchivo(antes));
+        QVERIFY(abre());
+        // The blank definition clears every field; the load's step is run again to see it.
+        QCOMPARE(campo("CuentaD")->text(), QString());
+        w_->CargaCuentasConfiguradas();
+        QCOMPARE(campo("CuentaD")->text(), cuenta);
+        QCOMPARE(campo("CuentaH")->text(), cuenta);
+    }
+
+    void barraAlIniciar() {
+        QVERIFY(abre());
+        QCOMPARE(botonesHabilitados(), QStringList({"NUEVO", "CONSULTAR", "CERRAR"}));
+        QVERIFY(!w_->HayError() && !w_->Agregando() && !w_->Modificando() && !w_->Borrando() && !w_->Grabando());
+        QVERIFY(w_->RsDefinicion());
+        // CONSULTAR follows the Tag of the field the user is in.
+        for (int i : {1, 3, 5, 0}) {
+            w_->txtfields()[i]->setFocus();
+            QVERIFY(habilitado("CONSULTAR"));
+        }
+        w_->txtfields_GotFocus(9);  // postal code: no Tag
+        QVERIFY(!habilitado("CONSULTAR"));
+        int tecla = Qt::Key_A;
+        w_->txtfields_KeyDown(3, tecla, Qt::NoModifier);
+        QVERIFY(habilitado("CONSULTAR"));
+        // Disabled buttons do not answer their keys; Escape never closes the window.
+        pulsa(Qt::Key_F5);
+        pulsa(Qt::Key_Escape);
+        QVERIFY(w_->isVisible());
+        QVERIFY(guion_.registros.isEmpty());
+        // Starting a blank definition twice leaves the same state.
+        w_->Inicializa();
+        w_->Inicializa();
+        QCOMPARE(botonesHabilitados(), QStringList({"NUEVO", "CONSULTAR", "CERRAR"}));
+    }
+
+    void cerrar_data() {
+        QTest::addColumn<bool>("conTecla");
+        QTest::newRow("F10") << true;
+        QTest::newRow("cuadro de cierre") << false;
+    }
+    void cerrar() {
+        QFETCH(bool, conTecla);
+        QVERIFY(abre());
+        if (conTecla) pulsa(Qt::Key_F10);
+        else QVERIFY(w_->close());
+        QVERIFY(!w_->isVisible());
+        QVERIFY(guion_.registros.isEmpty());
+    }
+
+    void marcarTodos() {
+        QVERIFY(abre());
+        QListWidget* l = w_->LstCpte();
+        QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
+        QCOMPARE(marcados(l).size(), 4);
+        QCOMPARE(w_->CmdTodos()->text(), QStringLiteral("&Desmarcar Todos"));
+        l->item(1)->setCheckState(Qt::Unchecked);
+        QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
+        QVERIFY(marcados(l).isEmpty());
+        QCOMPARE(w_->CmdTodos()->text(), QStringLiteral("&Marcar Todos"));
+    }
+
+    void marcarTodosSinComprobantes() {
+        QVERIFY(enArchivo({"DELETE FROM TA_Comprobantes"}));
+        QVERIFY(abre());
+        QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
+        QCOMPARE(w_->LstCpte()->count(), 0);
+        QCOMPARE(w_->CmdTodos()->text(), QStringLiteral("&Desmarcar Todos"));
+    }
+
+    void aspecto_data() {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QString>("icono");
+        QTest::addColumn<double>("estilo");
+        QTest::newRow("sin archivo") << QString() << "ICONQOR" << 1.0;
+        QTest::newRow("icono del archivo, barras en relieve")
+            << "[Iconos]\nIconoDelSistema=ICONCONTABLE\n[ANA|PC1]\nFlatToolbars=0\n" << "ICONCONTABLE" << 0.0;
+        QTest::newRow("icono desconocido: el de diseno")
+            << "[Iconos]\nIconoDelSistema=NOEXISTE\n[OTRO|PC]\nFlatToolbars=0\n" << "ICONRANKING" << 1.0;
+    }
+    void aspecto() {
+        QFETCH(QString, ini);
+        QFETCH(QString, icono);
+        QFETCH(double, estilo);
+        if (!ini.isEmpty()) escribeIni(ini);
+        QVERIFY(abre());
+        QCOMPARE(imagen(w_->windowIcon()), imagen(IconosPrograma::icono(icono)));
+        QCOMPARE(w_->UtilQor1()->StyleBar(), estilo);
+    }
+
+    void sinConexion() {
+        archivo_ = dir_.filePath(QStringLiteral("no-existe.sqlite"));
+        guion_.mensaje(QString(), Respuesta::Aceptar);
+        w_ = std::make_unique<frm_ParametrosRanking>();
+        QVERIFY(!w_->Form_Load(lineaComando(), dir_.path()));
+        QCOMPARE(guion_.registros.size(), 1);
+        QCOMPARE(guion_.registros[0].titulo, QStringLiteral("Ranking de Cuentas"));
+        QCOMPARE(int(guion_.registros[0].icono), int(Icono::Critico));
+        QVERIFY(guion_.registros[0].texto.contains(QStringLiteral("no-existe.sqlite")));
+    }
+
+    // ------------------------------------------------------------ keeping definitions
+
+    void grabarYVolverACargar() {
+        QVERIFY(abre());
+        tecleaDefinicion(QStringLiteral("Ventas 2024"));
+        QVERIFY(w_->Agregando());
+        QCOMPARE(botonesHabilitados(), QStringList({"CONSULTAR", "GRABAR", "REPORTE", "CANCELAR"}));
+        pulsa(Qt::Key_F5);
+        QVERIFY(!w_->HayError());
+        QVERIFY(guion_.registros.isEmpty());
+
+        const QVariantMap r = fila(QStringLiteral("Ventas 2024"));
+        QCOMPARE(r.value("NOMBRE").toString(), QStringLiteral("Ventas 2024"));
+        QCOMPARE(r.value("CUENTAD").toString(), QStringLiteral("1.1.01"));
+        QCOMPARE(r.value("CUENTAH").toString(), QStringLiteral("4.1.01"));
+        QCOMPARE(r.value("FECHAD").toString(), QStringLiteral("2024-01-01"));
+        QCOMPARE(r.value("FECHAH").toString(), QStringLiteral("2024-12-31"));
+        QCOMPARE(r.value("VENDEDORD").toString(), QStringLiteral("0007"));
+        for (const char* nulo : {"VENDEDORH", "PROVINCIAD", "PROVINCIAH", "CPOSTALD", "CPOSTALH"})
+            QVERIFY2(r.value(nulo).isNull(), nulo);
+        QCOMPARE(r.value("PERIODICIDAD").toInt(), 3);
+        QCOMPARE(r.value("TIPOGRAFICO").toInt(), 1);
+        QCOMPARE(r.value("RANKING").toInt(), 5);
+        QCOMPARE(r.value("AGRUPAR").toString(), QStringLiteral("Vendedor"));
+        QCOMPARE(r.value("COMPROBANTES").toString(), QStringLiteral("'FA','RE'"));
+        QCOMPARE(r.value("ESRANKING").toInt(), 1);
+
+        // Back to a blank definition.
+        QCOMPARE(campo("Nombre")->text(), QString());
+        QVERIFY(marcados(w_->LstCpte()).isEmpty());
+        QCOMPARE(botonesHabilitados(), QStringList({"NUEVO", "CONSULTAR", "CANCELAR", "CERRAR"}));
+        QVERIFY(!w_->Agregando() && !w_->Grabando() && !w_->CambiosPendientes());
+
+        // Typing the name again brings it back as it was stored.
+        w_->CmbGrupo()->setCurrentIndex(0);
+        campo("Nombre")->setFocus();
+        completa(QStringLiteral("  Ventas 2024 "));
+        QVERIFY(w_->Modificando() && !w_->Agregando());
+        QCOMPARE(foco(), campo("CuentaD"));
+        QCOMPARE(campo("Nombre")->text(), QStringLiteral("Ventas 2024"));
+        QCOMPARE(campo("CuentaD")->text(), QStringLiteral("1.1.01"));
+        QCOMPARE(campo("CuentaH")->text(), QStringLiteral("4.1.01"));
+        QCOMPARE(campo("FechaD")->text(), QStringLiteral("01/01/2024"));
+        QCOMPARE(campo("FechaH")->text(), QStringLiteral("31/12/2024"));
+        QCOMPARE(campo("VendedorD")->text(), QStringLiteral("0007"));
+        QCOMPARE(campo("VendedorH")->text(), QString());
+        QCOMPARE(w_->CmbPeriodicidad()->currentIndex(), 3);
+        QCOMPARE(w_->CmbTG()->currentIndex(), 1);
+        QCOMPARE(w_->CmbTop()->currentText(), QStringLiteral(" 5"));
+        QCOMPARE(w_->CmbGrupo()->currentText(), QStringLiteral("Vendedor"));
+        QCOMPARE(marcados(w_->LstCpte()), QStringList({"Factura A (FA)", "Recibo (cobranza) (RE)"}));
+        QVERIFY(habilitado("BORRAR"));
+        QVERIFY(!w_->CambiosPendientes());
+    }
+
+    void modificarEnSuLugar() {
+        QVERIFY(abre());
+        tecleaDefinicion(QStringLiteral("Caja"));
+        pulsa(Qt::Key_F5);
+        const int id = fila(QStringLiteral("Caja")).value("ID").toInt();
+        campo("Nombre")->setFocus();
+        completa(QStringLiteral("caja"));  // names are found without regard to case
+        QVERIFY(w_->Modificando());
+        QCOMPARE(foco(), campo("CuentaD"));
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), campo("CuentaH"));
+        campo("CuentaH")->selectAll();
+        QTest::keyClicks(campo("CuentaH"), QStringLiteral("1.1.02"));
+        marca({"NC"});
+        pulsa(Qt::Key_F5);
+        QVERIFY(!w_->HayError());
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 1);
+        const QVariantMap r = fila(QStringLiteral("Caja"));
+        QCOMPARE(r.value("ID").toInt(), id);
+        QCOMPARE(r.value("CUENTAH").toString(), QStringLiteral("1.1.02"));
+        QCOMPARE(r.value("COMPROBANTES").toString(), QStringLiteral("'FA','NC','RE'"));
+    }
+
+    void borrar() {
+        QVERIFY(abre());
+        tecleaDefinicion(QStringLiteral("Borrable"));
+        pulsa(Qt::Key_F5);
+        campo("Nombre")->setFocus();
+        completa(QStringLiteral("Borrable"));
+        QVERIFY(habilitado("BORRAR"));
+        pulsa(Qt::Key_F6);
+        QVERIFY(!w_->HayError());
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 0);
+        QCOMPARE(botonesHabilitados(), QStringList({"NUEVO", "CONSULTAR", "CANCELAR", "CERRAR"}));
+        QVERIFY(guion_.registros.isEmpty());  // nothing was asked
+    }
+
+    void borrarSinComprobantes() {
+        QVERIFY(abre());
+        tecleaDefinicion(QStringLiteral("Queda"));
+        pulsa(Qt::Key_F5);
+        campo("Nombre")->setFocus();
+        completa(QStringLiteral("Queda"));
+        QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
+        QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
+        guion_.mensaje(QStringLiteral("Debe Seleccionar los Comprobantes a Incluir"));
+        pulsa(Qt::Key_F6);
+        QVERIFY(w_->HayError() && w_->Borrando());
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 1);
+        QVERIFY(habilitado("GRABAR"));
+    }
+
+    // Values the user cannot see or that no longer fit the lists.
+    void valoresGuardadosFueraDeLoVisible() {
+        QVERIFY(abre());
+        QVERIFY(AccesoDatos::instancia().Ejecuta(
+                    QStringLiteral("INSERT INTO MA_ESTADISTICACTA (NOMBRE, CuentaD, CuentaH, FECHAD, FECHAH, TipoGrafico, "
+                                   "PERIODICIDAD, Ranking, Agrupar, Comprobantes, ProvinciaD, CPostalH, EsRanking) "
+                                   "VALUES ('Oculto', '1', '2', '2024-01-01', '2024-06-30', -1, NULL, 250, 'vendedor', "
+                                   "'''fa'',''XX'',''R''', '12', '1900 ', 1)")) == 1);
+        w_->CmbPeriodicidad()->setCurrentIndex(2);
+        campo("Nombre")->setFocus();
+        completa(QStringLiteral("Oculto"));
+        QVERIFY(w_->Modificando());
+        QCOMPARE(campo("ProvinciaD")->text(), QStringLiteral("12"));
+        QCOMPARE(campo("CPostalH")->text(), QStringLiteral("1900 "));
+        QCOMPARE(w_->CmbTG()->currentIndex(), -1);                  // none chosen
+        QCOMPARE(w_->CmbTop()->currentIndex(), 0);                  // 250: left as it was
+        QCOMPARE(w_->CmbPeriodicidad()->currentIndex(), 2);         // Null: left as it was
+        QCOMPARE(w_->CmbGrupo()->currentText(), QStringLiteral("Vendedor"));
+        QCOMPARE(marcados(w_->LstCpte()), QStringList({"Factura A (FA)"}));  // 'R' is not RE; XX is gone
+
+        pulsa(Qt::Key_F5);
+        QVERIFY(!w_->HayError());
+        const QVariantMap r = fila(QStringLiteral("Oculto"));
+        // Short columns hold codes in the utility library's form for their width.
+        QCOMPARE(r.value("PROVINCIAD").toString(), Funciones::FormateaCodigo(QStringLiteral("12"), 4));
+        QCOMPARE(r.value("CPOSTALH").toString(), Funciones::FormateaCodigo(QStringLiteral("1900"), 10));
+        QCOMPARE(r.value("CUENTAD").toString(), Funciones::FormateaCodigo(QStringLiteral("1"), 15));
+        QCOMPARE(r.value("TIPOGRAFICO").toInt(), -1);
+        QCOMPARE(r.value("COMPROBANTES").toString(), QStringLiteral("'FA'"));
+    }
+
+    void busquedaDelNombreFallida_data() {
+        QTest::addColumn<int>("respuesta");
+        QTest::newRow("abandonar") << int(Respuesta::Abortar);
+        QTest::newRow("ignorar") << int(Respuesta::Ignorar);
+    }
+    void busquedaDelNombreFallida() {
+        QFETCH(int, respuesta);
+        QVERIFY(abre());
+        campo("Nombre")->setFocus();
+        completa(QStringLiteral("Nuevo"));
+        QVERIFY(w_->Agregando());
+        const Recordset* antes = w_->RsDefinicion();
+        QVERIFY(AccesoDatos::instancia().Ejecuta(QStringLiteral("DROP TABLE MA_ESTADISTICACTA")) >= 0);
+        campo("Nombre")->setFocus();
+        guion_.error(respuesta, QStringLiteral("CAMPO_VALIDA"));
+        pulsa(Qt::Key_Return);
+        // Not taken for a stored name: the field failed, nothing else moved.
+        QVERIFY(w_->HayError());
+        QVERIFY(w_->Agregando() && !w_->Modificando());
+        QCOMPARE(w_->RsDefinicion(), antes);
+        QCOMPARE(foco(), campo("Nombre"));
+    }
+
+    void nombreConApostrofo() {
+        QVERIFY(abre());
+        tecleaDefinicion(QStringLiteral("O'Hara' OR 1=1"));
+        pulsa(Qt::Key_F5);
+        QVERIFY(!w_->HayError());
+        QCOMPARE(fila(QStringLiteral("O'Hara' OR 1=1")).value("ESRANKING").toInt(), 1);
+        campo("Nombre")->setFocus();
+        completa(QStringLiteral("O'Hara' OR 1=1"));
+        QVERIFY(w_->Modificando());
+        QCOMPARE(campo("CuentaH")->text(), QStringLiteral("4.1.01"));
+        // A text that is no stored name finds nothing, whatever it holds.
+        campo("Nombre")->setFocus();
+        campo("Nombre")->clear();
+        completa(QStringLiteral("x' OR '1'='1"));
+        QVERIFY(w_->Agregando() && !w_->Modificando());
+    }
+
+    void nombreConAcentos() {
+        const QString nombre = QString::fromUtf8("Año Ñandú");
+        QVERIFY(abre());
+        tecleaDefinicion(nombre);
+        pulsa(Qt::Key_F5);
+        QCOMPARE(fila(nombre).value("NOMBRE").toString(), nombre);
+        campo("Nombre")->setFocus();
+        teclea(campo("Nombre"), nombre);
+        pulsa(Qt::Key_Return);
+        QVERIFY(w_->Modificando());
+    }
+
+    void soloRankingsSonEncontrados() {
+        QVERIFY(enArchivo({"CREATE TABLE MA_ESTADISTICACTA (ID INTEGER PRIMARY KEY AUTOINCREMENT, NOMBRE NVARCHAR(100) "
+                           "COLLATE NOCASE NOT NULL, GRUPO NVARCHAR(100), CUENTA NVARCHAR(15), DEBE BIT NOT NULL DEFAULT 1, "
+                           "HABER BIT NOT NULL DEFAULT 1, TipoGrafico INT NOT NULL DEFAULT 1, FECHAD DATETIME, "
+                           "FECHAH DATETIME, PERIODICIDAD INT DEFAULT 1)",
+                           "INSERT INTO MA_ESTADISTICACTA (NOMBRE) VALUES ('Viejo')"}));
+        QVERIFY(abre());
+        campo("Nombre")->setFocus();
+        completa(QStringLiteral("Viejo"));
+        QVERIFY(w_->Agregando());
+        QVERIFY(!habilitado("BORRAR"));
+    }
+
+    void cancelar() {
+        QVERIFY(abre());
+        campo("Nombre")->setFocus();
+        completa(QStringLiteral("Nuevo"));
+        QVERIFY(w_->Agregando() && !w_->CambiosPendientes());
+        pulsa(Qt::Key_Escape);  // nothing edited: no question
+        QVERIFY(guion_.registros.isEmpty());
+        QVERIFY(!w_->Agregando());
+        QCOMPARE(campo("Nombre")->text(), QString());
+        QVERIFY(habilitado("CANCELAR"));  // stays enabled from the first edit on
+
+        campo("Nombre")->setFocus();
+        completa(QStringLiteral("Nuevo"));
+        QTest::keyClicks(campo("CuentaD"), QStringLiteral("1.1"));
+        QVERIFY(w_->CambiosPendientes());
+        guion_.mensaje(QStringLiteral("Esta seguro de Cancelar la Carga de Datos"), Respuesta::No);
+        pulsa(Qt::Key_Escape);
+        const auto pregunta = guion_.registros.last();
+        QCOMPARE(pregunta.titulo, QStringLiteral("Atención!!!"));
+        QCOMPARE(int(pregunta.botones), int(Botones::SiNo));
+        QCOMPARE(int(pregunta.icono), int(Icono::Exclamacion));
+        QCOMPARE(pregunta.defecto, int(Respuesta::No));
+        QVERIFY(w_->Agregando());
+        QCOMPARE(campo("CuentaD")->text(), QStringLiteral("1.1"));
+
+        guion_.mensaje(QStringLiteral("Esta seguro de Cancelar la Carga de Datos"), Respuesta::Si);
+        pulsa(Qt::Key_Escape);
+        QVERIFY(!w_->Agregando() && !w_->CambiosPendientes());
+        QCOMPARE(campo("CuentaD")->text(), QString());
+    }
+
+    void cambiosPendientes_data() {
+        QTest::addColumn<int>("edicion");
+        QTest::newRow("texto de un campo") << 0;
+        QTest::newRow("eleccion en un combo") << 1;
+        QTest::newRow("marca de un comprobante") << 2;
+        QTest::newRow("texto escrito en Los Primeros") << 3;
+    }
+    void cambiosPendientes() {
+        QFETCH(int, edicion);
+        QVERIFY(abre());
+        // In the blank state nothing is pending, whatever the user does.
+        QTest::keyClicks(campo("CuentaD"), QStringLiteral("1"));
+        marca({"FA"});
+        QVERIFY(!w_->CambiosPendientes());
+        campo("Nombre")->setFocus();
+        completa(QStringLiteral("Nuevo"));
+        QVERIFY(!w_->CambiosPendientes());
+        switch (edicion) {
+        case 0: QTest::keyClicks(campo("FechaD"), QStringLiteral("1")); break;
+        case 1: w_->CmbGrupo()->setFocus(); pulsa(Qt::Key_Down); break;
+        case 2: marca({"NC"}); break;
+        case 3: QTest::keyClicks(w_->CmbTop(), QStringLiteral("7")); break;
+        }
+        QVERIFY(w_->CambiosPendientes());
+        if (edicion == 3) QCOMPARE(frm_ParametrosRanking::IndiceLista(w_->CmbTop()), -1);
+    }
+
+    void validacion_data() {
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("nombre en blanco") << "Nombre" << "   " << "Debe informar un Nombre";
+        QTest::newRow("cuenta desde vacia") << "CuentaD" << "" << "Debe informar el Rango de Cuentas";
+        QTest::newRow("cuenta hasta vacia") << "CuentaH" << " " << "Debe informar el Rango de Cuentas";
+        QTest::newRow("fecha imposible") << "FechaD" << "31/31/99" << "Fecha Incorrecta";
+        QTest::newRow("fecha hasta vacia") << "FechaH" << "" << "Fecha Incorrecta";
+        QTest::newRow("sin comprobantes") << "" << "" << "Debe Seleccionar los Comprobantes a Incluir";
+    }
+    void validacion() {
+        QFETCH(QString, columna);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensaje);
+        QVERIFY(abre());
+        tecleaDefinicion(QStringLiteral("Valida"));
+        if (columna.isEmpty()) {
+            QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
+            QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
+        } else {
+            campo(columna)->setText(texto);
+        }
+        // Also an empty account with an empty name: only the first failure speaks.
+        if (columna == "Nombre") campo("CuentaD")->clear();
+        guion_.mensaje(mensaje);
+        pulsa(Qt::Key_F5);
+        QCOMPARE(guion_.registros.size(), 1);
+        if (columna.isEmpty())
+            mensajeEsperado(mensaje, QStringLiteral("Atención!"), Icono::Informacion);
+        else
+            mensajeEsperado(mensaje, QStringLiteral("Aviso al operador..."), Icono::Critico);
+        QVERIFY(w_->HayError());
+        QVERIFY(!w_->Grabando());
+        QVERIFY(habilitado("GRABAR"));  // still editing
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 0);
+
+        // Enter in the failing field shows the same message and keeps the focus there.
+        if (!columna.isEmpty()) {
+            campo(columna)->setFocus();
+            guion_.mensaje(mensaje);
+            pulsa(Qt::Key_Return);
+            QCOMPARE(foco(), campo(columna));
+        }
+    }
+
+    void fechaValidaAvanza() {
+        QVERIFY(abre());
+        campo("FechaD")->setFocus();
+        completa(QStringLiteral("29.2.24"));
+        QCOMPARE(foco(), campo("FechaH"));
+        QVERIFY(!w_->HayError());
+    }
+
+    void listaDeComprobantesDemasiadoLarga() {
+        QStringList altas;
+        for (int i = 0; i < 25; ++i)
+            altas << QStringLiteral("INSERT INTO TA_Comprobantes VALUES ('X%1','Extra %1','9%1')").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(enArchivo(altas));
+        QVERIFY(abre());
+        tecleaDefinicion(QStringLiteral("Larga"));
+        QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
+        QVERIFY(w_->TextoComprobantes().size() > 100);
+        guion_.error(Respuesta::Abortar, QStringLiteral("Actualizar Datos"));
+        pulsa(Qt::Key_F5);
+        QVERIFY(w_->HayError());
+        QVERIFY(!w_->Grabando());
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 0);
+        QVERIFY(habilitado("GRABAR"));
+        QCOMPARE(campo("Nombre")->text(), QStringLiteral("Larga"));
+    }
+
+    void combosSoloSeEligen() {
+        QVERIFY(abre());
+        QComboBox* c = w_->CmbPeriodicidad();
+        c->setFocus();
+        QTest::keyClicks(c, QStringLiteral("xyz"));
+        pulsa(Qt::Key_Backspace);
+        QCOMPARE(c->currentText(), QStringLiteral("Diario"));
+        pulsa(Qt::Key_Down);
+        QCOMPARE(c->currentText(), QStringLiteral("Semanal"));
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), w_->CmbGrupo());
+    }
+
+    void teclasDeLaBarra() {
+        QVERIFY(abre());
+        QString clave = QStringLiteral("inexistente");
+        w_->UtilQor1_BotonPresionado(clave);
+        QVERIFY(w_->isVisible() && guion_.registros.isEmpty());
+        tecleaDefinicion(QStringLiteral("Minusculas"));
+        marca({"FA", "RE", "AJ"});  // only the description-less type stays ticked
+        clave = QStringLiteral("grabar");
+        w_->UtilQor1_BotonPresionado(clave);
+        QCOMPARE(fila(QStringLiteral("Minusculas")).value("COMPROBANTES").toString(), QStringLiteral("'AJ'"));
+        QVERIFY(!w_->Agregando());
+    }
+
+    // ------------------------------------------------------------ lookups
+
+    void consultaDeNombres() {
+        QVERIFY(abre());
+        tecleaDefinicion(QStringLiteral("Zeta"));
+        pulsa(Qt::Key_F5);
+        tecleaDefinicion(QStringLiteral("Alfa"));
+        pulsa(Qt::Key_F5);
+        campo("Nombre")->setFocus();
+        guion_.lista(QStringLiteral("Zeta"));
+        pulsa(Qt::Key_F3);
+        const auto& lista = guion_.registros.last();
+        QCOMPARE(lista.filas, QList<QStringList>({{"Alfa"}, {"Zeta"}}));
+        QVERIFY(w_->Modificando());
+        QCOMPARE(campo("Nombre")->text(), QStringLiteral("Zeta"));
+        QCOMPARE(campo("CuentaD")->text(), QStringLiteral("1.1.01"));
+        QVERIFY(habilitado("BORRAR"));
+        QCOMPARE(foco(), campo("CuentaD"));
+
+        // Leaving the list without a pick empties the name, and Enter says so.
+        campo("Nombre")->setFocus();
+        guion_.lista(QString()).mensaje(QStringLiteral("Debe informar un Nombre"));
+        pulsa(Qt::Key_F3);
+        QCOMPARE(campo("Nombre")->text(), QString());
+        QCOMPARE(foco(), campo("Nombre"));
+    }
+
+    void consultaDeCuentasConElBotonDerecho() {
+        QVERIFY(abre());
+        campo("Nombre")->setFocus();
+        guion_.lista(QStringLiteral("4.1.01"));
+        QTest::mouseClick(campo("CuentaH"), Qt::RightButton);
+        QCOMPARE(guion_.registros.last().filas.size(), 3);
+        QCOMPARE(guion_.registros.last().filas.first().first(), QStringLiteral("1.1.01"));
+        QCOMPARE(campo("CuentaH")->text(), QStringLiteral("4.1.01"));
+        QCOMPARE(w_->CampoActual(), campo("CuentaH"));
+        QVERIFY(!w_->HayError());
+        // A seller field has no lookup, though its button is enabled.
+        QTest::mouseClick(campo("VendedorD"), Qt::RightButton);
+        campo("VendedorD")->setFocus();
+        pulsa(Qt::Key_F3);
+        QCOMPARE(guion_.registros.size(), 1);
+    }
+
+    void consultaDeFechas() {
+        QVERIFY(abre());
+        campo("FechaD")->setFocus();
+        guion_.fecha(QStringLiteral("01/02/2024"));
+        pulsa(Qt::Key_F3);
+        QCOMPARE(campo("FechaD")->text(), QStringLiteral("01/02/2024"));
+        QCOMPARE(foco(), campo("FechaH"));  // validated, and moved on
+        guion_.fecha(QStringLiteral("28/02/2024"));
+        QTest::mouseClick(campo("FechaH"), Qt::RightButton);
+        QCOMPARE(campo("FechaH")->text(), QStringLiteral("28/02/2024"));
+        QCOMPARE(guion_.fechasOfrecidas, QStringList({QString(), QStringLiteral("01/02/2024")}));
+    }
+
+    // ------------------------------------------------------------ the report command
+
+    void reporte() {
+        QVERIFY(abre());
+        tecleaDefinicion(QStringLiteral("Corrida"));
+        pulsa(Qt::Key_F7);
+        QVERIFY(!w_->HayError());
+        QCOMPARE(fila(QStringLiteral("Corrida")).value("COMPROBANTES").toString(), QStringLiteral("'FA','RE'"));
+        QCOMPARE(guion_.progresoAbierto, 0);
+        QVERIFY(cuenta(QStringLiteral("SELECT COUNT(*) FROM AUX_EstadisticaCta WHERE USUARIO = ?"), {"ANA|PC1"}) > 0);
+        QCOMPARE(campo("Nombre")->text(), QString());
+        QVERIFY(habilitado("NUEVO"));
+    }
+};
+
+QTEST_MAIN(TstVentana)
+#include "tst_ventana.moc"
