@@ -105,6 +105,11 @@ int ejecutaLote(int argc, char** argv, const OrdenLote& orden, const QString& ca
     }
     // No window is ever shown: the report is drawn off screen, display or not.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries our own Spanish lines only: the toolkit's
+    // notices (runtime folder, fonts) are dropped, its errors kept.
+    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& m) {
+        if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(m));
+    });
     QGuiApplication app(argc, argv);
 
     InteraccionNoInteractiva interaccion;

@@ -6,7 +6,9 @@
 
 // Adds the program's own tables (as the program itself makes them at start)
 // and a few sample ranking definitions to the demo database, so the window's
-// name list and the command-line runs have something to show.
+// name list and the command-line runs have something to show. Their account
+// bounds are codes of the chart ("4.1"), which a save keeps as they are (a
+// bound of digits only would be stored zero-padded to the column's width).
 void completaDemo(const QString& archivo) {
     InteraccionNoInteractiva silencio;
     Interaccion::establece(&silencio);
@@ -30,12 +32,12 @@ void completaDemo(const QString& archivo) {
         const char* comprobantes;
     };
     const Definicion definiciones[] = {
-        {"VENTAS MENSUAL", "4", "4.9", {2025, 1, 1}, {2025, 12, 31}, 3, 0, "Cuenta", "'FC','NC','ND'"},
-        {"GASTOS TRIM", "5", "5.9", {2025, 1, 1}, {2025, 12, 31}, 4, 5, "Cuenta", "'AS','FP','LS','OP'"},
-        {"VENDEDORES", "4", "4.9", {2025, 1, 1}, {2025, 12, 31}, 3, 2, "Vendedor", "'FC','NC','ND'"},
+        {"VENTAS MENSUAL", "4.1", "4.9", {2025, 1, 1}, {2025, 12, 31}, 3, 0, "Cuenta", "'FC','NC','ND'"},
+        {"GASTOS TRIM", "5.1", "5.9", {2025, 1, 1}, {2025, 12, 31}, 4, 5, "Cuenta", "'AS','FP','LS','OP'"},
+        {"VENDEDORES", "4.1", "4.9", {2025, 1, 1}, {2025, 12, 31}, 3, 2, "Vendedor", "'FC','NC','ND'"},
         {"CAJA ENERO", "1.1.01", "1.1.01.999", {2025, 1, 1}, {2025, 1, 31}, 0, 1, "Cuenta",
          "'DB','FC','FP','OP','RC','AS'"},
-        {"RESULTADOS SEM", "4", "5.9", {2025, 1, 1}, {2025, 12, 31}, 5, 3, "Cuenta", "'AS','FC','FP','LS','NC','ND'"},
+        {"RESULTADOS SEM", "4.1", "5.9", {2025, 1, 1}, {2025, 12, 31}, 5, 3, "Cuenta", "'AS','FC','FP','LS','NC','ND'"},
     };
     AccesoDatos::Transaccion t(ad);
     for (const Definicion& d : definiciones) {
