@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     OrdenLote orden;
     QString error;
     if (!analizaArgumentos(argc, argv, orden, error)) {
-        std::fprintf(stderr, "ranking-cuentas: %s\nUse --help para ver las opciones.\n", qPrintable(error));
+        std::fprintf(stderr, "ranking-cuentas: %s (use --help para ver las opciones)\n", qPrintable(error));
         return SalidaLote::Argumentos;
     }
     if (orden.modo != OrdenLote::Ventana) return ejecutaLote(argc, argv, orden, carpeta);

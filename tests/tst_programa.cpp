@@ -1,0 +1,203 @@
+// The program from the command line: batch runs, exports, listing, exit
+// statuses, and a batch run compared with the window's run of the same ranking.
+#include "outside/AccesoDatos.h"
+#include "outside/ArchivoIni.h"
+#include "outside/InteraccionGuionada.h"
+#include "outside/Sistema.h"
+#include "outside/reporte/Reporte.h"
+#include "outside/ui/CampoTexto.h"
+#include "window/frm_ParametrosRanking.h"
+#include <QImage>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QString binario(const char* nombre) { return qEnvironmentVariable("RC_BUILD_DIR") + u'/' + QLatin1String(nombre); }
+
+struct Salida {
+    int estado = -1;
+    QString out, err;
+};
+
+Salida corre(const QStringList& args, const QString& configuracion = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RANKING_USUARIO"), QStringLiteral("ana"));
+    env.insert(QStringLiteral("RANKING_EQUIPO"), QStringLiteral("pc1"));
+    env.remove(QStringLiteral("DISPLAY"));
+    if (!configuracion.isEmpty()) env.insert(QStringLiteral("RANKING_CONFIG"), configuracion);
+    p.setProcessEnvironment(env);
+    p.start(binario("ranking-cuentas"), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The user's result rows, in the order they were written.
+QStringList filasDe(const QString& archivo, const QString& usuario) {
+    QStringList r;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lectura"));
+        db.setDatabaseName(archivo);
+        db.open();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT NOMBRE, GRUPO, FECHAD, FECHAH, IMPORTEG1, IMPORTEG2, Detalle "
+                                 "FROM AUX_EstadisticaCta WHERE USUARIO = ? ORDER BY ID"));
+        q.addBindValue(usuario);
+        q.exec();
+        while (q.next()) {
+            QStringList f;
+            for (int i = 0; i < 7; ++i) f << q.value(i).toString();
+            r << f.join(u'|');
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lectura"));
+    return r;
+}
+}  // namespace
+
+class TstPrograma : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString demo, conexion;
+
+private Q_SLOTS:
+    void initTestCase();
+    void estados_data();
+    void estados();
+    void listar();
+    void exportaciones_data();
+    void exportaciones();
+    void mismoResultadoQueLaVentana();
+};
+
+void TstPrograma::initTestCase() {
+    demo = dir.filePath(QStringLiteral("demo.sqlite"));
+    QProcess p;
+    p.start(binario("crear-demo"), {demo, QStringLiteral("--lineas"), QStringLiteral("4000"), QStringLiteral("--semilla"), QStringLiteral("7")});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    conexion = QStringLiteral("@Server=sqlite;@DbName=%1;@Usuario=demo;@Password=demo;").arg(demo);
+    // A definition whose stored voucher list is not in the stored form.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("arreglo"));
+    db.setDatabaseName(demo);
+    QVERIFY(db.open());
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral(
+        "INSERT INTO MA_ESTADISTICACTA (NOMBRE, TipoGrafico, FECHAD, FECHAH, PERIODICIDAD, CuentaD, CuentaH, "
+        "Comprobantes, Ranking, Agrupar, EsRanking) VALUES ('ROTO', 0, '2025-01-01', '2025-03-31', 3, '4', '4.9', "
+        "'FC'') OR 1=1 --', 0, 'Cuenta', 1)")));
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("arreglo"));
+}
+
+void TstPrograma::estados_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QString>("texto");  // expected in the output (stdout + stderr)
+    const QString falta = QStringLiteral("@Server=sqlite;@DbName=/no/existe.sqlite;");
+    QTest::newRow("ayuda") << QStringList{"--help"} << 0 << "--ejecutar NOMBRE";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "ranking-cuentas 1.";
+    QTest::newRow("opcion desconocida") << QStringList{"--rapido"} << 2 << "opción desconocida";
+    QTest::newRow("sin nombre") << QStringList{"--ejecutar"} << 2 << "falta el nombre";
+    QTest::newRow("extension") << QStringList{"--ejecutar", "X", "--salida", "a.txt", "@Server=sqlite;"} << 2 << ".pdf, .png o .csv";
+    QTest::newRow("sin conexion") << QStringList{"--listar", falta} << 3 << "/no/existe.sqlite";
+    QTest::newRow("servidor mudo") << QStringList{"--listar", "@Server=127.0.0.1;@DbName=conta;@Usuario=sa;@Password=Clave99;"}
+                                   << 3 << "127.0.0.1";
+    QTest::newRow("sin ranking") << QStringList{"--ejecutar", "NO ESTA", "@Server=sqlite;@DbName=DEMO;"} << 4 << "NO ESTA";
+    QTest::newRow("falla la corrida") << QStringList{"--ejecutar", "ROTO", "@Server=sqlite;@DbName=DEMO;"} << 5 << "ranking-cuentas:";
+}
+
+void TstPrograma::estados() {
+    QFETCH(QStringList, args);
+    QFETCH(int, estado);
+    QFETCH(QString, texto);
+    for (QString& a : args) a.replace(QLatin1String("DEMO"), demo);
+    const Salida s = corre(args);
+    const QString todo = s.out + s.err;
+    QVERIFY2(s.estado == estado, qPrintable(QStringLiteral("%1: %2").arg(s.estado).arg(todo)));
+    QVERIFY2(todo.contains(texto), qPrintable(todo));
+    QVERIFY2(!todo.contains(QLatin1String("Clave99")), qPrintable(todo));
+    if (estado >= 2) QCOMPARE(s.err.count(u'\n'), 1);  // one clear line
+}
+
+void TstPrograma::listar() {
+    const Salida s = corre({QStringLiteral("--listar"), conexion});
+    QCOMPARE(s.estado, 0);
+    const QStringList nombres = s.out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(nombres.contains(QLatin1String("VENTAS MENSUAL")));
+    QVERIFY(nombres.contains(QLatin1String("VENDEDORES")));
+    QStringList ordenados = nombres;
+    ordenados.sort(Qt::CaseInsensitive);
+    QCOMPARE(nombres, ordenados);
+}
+
+void TstPrograma::exportaciones_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("archivo");
+    QTest::newRow("pdf") << "VENTAS MENSUAL" << "ventas.pdf";
+    QTest::newRow("png") << "GASTOS TRIM" << "gastos.png";
+    QTest::newRow("csv") << "VENDEDORES" << "vendedores.csv";
+}
+
+void TstPrograma::exportaciones() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, archivo);
+    const QString ruta = dir.filePath(archivo);
+    const Salida s = corre({QStringLiteral("--ejecutar"), nombre, QStringLiteral("--salida"), ruta, conexion});
+    QVERIFY2(s.estado == 0, qPrintable(s.err));
+    QVERIFY(!filasDe(demo, QStringLiteral("ANA|PC1")).isEmpty());
+    if (archivo.endsWith(QLatin1String(".pdf"))) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(texto.contains(nombre) && texto.contains(QLatin1String("Distribuidora del Sur")), qPrintable(texto.left(400)));
+    } else if (archivo.endsWith(QLatin1String(".png"))) {
+        QImage img(ruta);
+        QVERIFY(!img.isNull());
+        QVERIFY(img.width() > 500);
+    } else {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        QVERIFY(texto.count(u'\n') > 2);
+        QVERIFY(texto.contains(QLatin1String("Juan Carlos")));  // a seller's name
+    }
+}
+
+void TstPrograma::mismoResultadoQueLaVentana() {
+    // The window's run of a stored ranking, as a user drives it.
+    InteraccionGuionada guion;
+    Interaccion::establece(&guion);
+    Sistema::estableceNombres(QStringLiteral("ana"), QStringLiteral("pc1"));
+    ArchivoIni::estableceCarpeta(dir.path());
+    Reporte::instancia().Destino = dir.filePath(QStringLiteral("ventana.csv"));
+    Reporte::instancia().RutaReportes = qEnvironmentVariable("RC_BUILD_DIR") + u'/';
+    QStringList ventana;
+    {
+        frm_ParametrosRanking w;
+        QVERIFY(w.Form_Load(conexion, dir.path()));
+        w.show();
+        CampoTexto* nombre = w.txtfields().at(0);
+        nombre->setFocus();
+        QTest::keyClicks(nombre, QStringLiteral("VENDEDORES"));
+        QTest::keyClick(nombre, Qt::Key_Return);
+        QVERIFY(w.Modificando());
+        QTest::keyClick(&w, Qt::Key_F7);  // REPORTE
+        QVERIFY2(guion.limpio(), qPrintable(guion.inesperados.join(u'\n')));
+        AccesoDatos::reinicia();
+        ventana = filasDe(demo, QStringLiteral("ANA|PC1"));
+    }
+    Interaccion::establece(nullptr);
+    QVERIFY(ventana.size() > 12);
+    // The same ranking from the command line leaves the same rows.
+    const Salida s = corre({QStringLiteral("--ejecutar"), QStringLiteral("VENDEDORES"), conexion});
+    QVERIFY2(s.estado == 0, qPrintable(s.err));
+    QCOMPARE(filasDe(demo, QStringLiteral("ANA|PC1")), ventana);
+}
+
+QTEST_MAIN(TstPrograma)
+#include "tst_programa.moc"
