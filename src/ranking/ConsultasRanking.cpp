@@ -1,0 +1,106 @@
+#include "ConsultasRanking.h"
+#include "outside/Funciones.h"
+#include <QDate>
+
+namespace ConsultasRanking {
+
+std::optional<Agrupacion> agrupacion(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.compare(QLatin1String("Cuenta"), Qt::CaseInsensitive) == 0) return Agrupacion::Cuenta;
+    if (t.compare(QLatin1String("Vendedor"), Qt::CaseInsensitive) == 0) return Agrupacion::Vendedor;
+    return std::nullopt;
+}
+
+QString recortaDerecha(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ') --n;
+    return s.left(n);
+}
+
+Sentencia borraFilasUsuario(const QString& usuario) {
+    return {QStringLiteral("DELETE FROM AUX_ESTADISTICACTA WHERE USUARIO = ?"), {usuario}};
+}
+
+Sentencia listaGrupos(Agrupacion a, const QString& cuentaD, const QString& cuentaH, const QString& vendedorD,
+                      const QString& vendedorH) {
+    Sentencia s;
+    if (a == Agrupacion::Cuenta) {
+        s.sql = QStringLiteral("SELECT Codigo  From MA_Cuentas  GROUP BY Codigo HAVING (Codigo >= ?) and (Codigo <= ?)");
+        s.params = {recortaDerecha(cuentaD), recortaDerecha(cuentaH)};
+        return s;
+    }
+    const QString vD = Funciones::FormateaCodigo(vendedorD.trimmed(), 4);
+    const QString vH = Funciones::FormateaCodigo(vendedorH.trimmed(), 4);
+    s.sql = QStringLiteral("SELECT IdVendedor  From MV_Asientos  GROUP BY IdVendedor"
+                           " HAVING (IdVendedor IS NOT NULL) and (LTRIM(RTRIM(IdVendedor)) <> '')");
+    if (!vD.isEmpty()) { s.sql += QStringLiteral(" and (IdVendedor >= ?)"); s.params << vD; }
+    if (!vH.isEmpty()) { s.sql += QStringLiteral(" and (IdVendedor <= ?)"); s.params << vH; }
+    return s;
+}
+
+Sentencia movimientos(Motor m, Agrupacion a, const QStringList& comprobantes, const QString& cuentaD,
+                      const QString& cuentaH, const QString& vendedorD, const QString& vendedorH, const QDate& desde,
+                      const QDate& hasta, bool recorrido) {
+    Sentencia s;
+    const bool servidor = m == Motor::SQLServer;
+    const QString clave = a == Agrupacion::Cuenta ? QStringLiteral("Cuenta") : QStringLiteral("IdVendedor");
+    QString importe;
+    if (servidor)
+        importe = QStringLiteral("SUM(CASE WHEN UPPER([DEBE-HABER]) = 'H' THEN -IMPORTE ELSE IMPORTE END) AS IMPORTE");
+    else
+        importe = QStringLiteral("CASE WHEN UPPER([DEBE-HABER]) = 'H' THEN -CAST(ROUND(IMPORTE * 10000) AS INTEGER)"
+                                 " ELSE CAST(ROUND(IMPORTE * 10000) AS INTEGER) END AS IMPORTE");
+    QStringList marcas;
+    for (qsizetype i = 0; i < comprobantes.size(); ++i) marcas << QStringLiteral("?");
+    s.sql = QStringLiteral("SELECT ") + clave + QStringLiteral(", FECHA, ") + importe +
+            QStringLiteral(" FROM MV_ASIENTOS WHERE (EsResumen = 0) AND TC IN (") + marcas.join(u',') + u')';
+    for (const QString& c : comprobantes) s.params << recortaDerecha(c);
+    // Under "Cuenta" the groups are the accounts of this range: no line of
+    // another account can count. (A unary + keeps the embedded engine off the
+    // index when it reads the whole table.)
+    const bool sinIndice = recorrido && !servidor;
+    s.sql += sinIndice ? QStringLiteral(" AND +Cuenta >= ? AND +Cuenta <= ?") : QStringLiteral(" AND Cuenta >= ? AND Cuenta <= ?");
+    if (a == Agrupacion::Cuenta) s.params << recortaDerecha(cuentaD) << recortaDerecha(cuentaH);
+    else s.params << cuentaD.trimmed() << cuentaH.trimmed();
+    s.sql += QStringLiteral(" AND FECHA >= ? AND FECHA <= ?");
+    s.params << desde << hasta;
+    if (a == Agrupacion::Cuenta) {
+        const QString vD = Funciones::FormateaCodigo(vendedorD.trimmed(), 4);
+        const QString vH = Funciones::FormateaCodigo(vendedorH.trimmed(), 4);
+        if (!vD.isEmpty()) { s.sql += QStringLiteral(" AND IdVendedor >= ?"); s.params << vD; }
+        if (!vH.isEmpty()) { s.sql += QStringLiteral(" AND IdVendedor <= ?"); s.params << vH; }
+    } else {
+        s.sql += QStringLiteral(" AND IdVendedor IS NOT NULL");
+    }
+    if (servidor) s.sql += QStringLiteral(" GROUP BY ") + clave + QStringLiteral(", FECHA");
+    else if (a == Agrupacion::Cuenta && !sinIndice) s.sql += QStringLiteral(" ORDER BY Cuenta, FECHA");
+    return s;
+}
+
+Sentencia extremosDiario() {
+    return {QStringLiteral("SELECT (SELECT FECHA FROM MV_ASIENTOS WHERE ROWID = (SELECT MIN(ROWID) FROM MV_ASIENTOS)), "
+                           "(SELECT FECHA FROM MV_ASIENTOS WHERE ROWID = (SELECT MAX(ROWID) FROM MV_ASIENTOS))"),
+            {}};
+}
+
+Sentencia cuentasEnRango(const QString& cuentaD, const QString& cuentaH) {
+    return {QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE Codigo >= ? AND Codigo <= ?"), {cuentaD, cuentaH}};
+}
+
+Sentencia cuentasTotales() { return {QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS"), {}}; }
+
+Sentencia descripciones(Agrupacion a, const QString& cuentaD, const QString& cuentaH) {
+    if (a == Agrupacion::Cuenta)
+        return {QStringLiteral("SELECT Codigo, Descripcion FROM MA_CUENTAS WHERE Codigo >= ? AND Codigo <= ?"),
+                {recortaDerecha(cuentaD), recortaDerecha(cuentaH)}};
+    return {QStringLiteral("SELECT IdVendedor, Nombre FROM V_TA_Vendedores"), {}};
+}
+
+QString insertaFilas(int filas) {
+    QString s = QStringLiteral("INSERT INTO AUX_ESTADISTICACTA (USUARIO,Nombre,Grupo,FechaD,FechaH,ImporteG1,ImporteG2,Detalle)"
+                               " VALUES ");
+    for (int i = 0; i < filas; ++i) s += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?,?)");
+    return s;
+}
+
+}  // namespace ConsultasRanking
