@@ -6,6 +6,7 @@
 #include "outside/ErrorRC.h"
 #include "outside/Fechas.h"
 #include <QGuiApplication>
+#include <QSqlQuery>
 #include <QRegularExpression>
 #include <memory>
 
@@ -57,19 +58,32 @@ std::pair<QString, QString> Reporte::parseaFormula(const QString& formula) {
 }
 
 QList<FilaAuxiliar> Reporte::leeFilas(const QString& usuario) {
-    auto rs = AccesoDatos::instancia().ObtieneRecordset(
-        QStringLiteral("SELECT GRUPO, Detalle, FECHAD, FECHAH, IMPORTEG1, IMPORTEG2 FROM AUX_EstadisticaCta "
-                       "WHERE UPPER(USUARIO) = ?"),
-        {usuario});
+    // A daily ranking holds a row per group and day: read them in one
+    // forward pass, without keeping a recordset of them.
+    AccesoDatos& ad = AccesoDatos::instancia();
+    QSqlQuery q(ad.Conexion());
+    ad.prepara(q, QStringLiteral("SELECT GRUPO, Detalle, FECHAD, FECHAH, IMPORTEG1, IMPORTEG2 FROM AUX_EstadisticaCta "
+                                 "WHERE UPPER(USUARIO) = ?"));
+    q.bindValue(0, usuario);
+    ad.ejecuta(q);
     QList<FilaAuxiliar> filas;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+    // Few distinct dates (the periods) stand on many rows: each is read once.
+    QHash<QString, std::optional<QDate>> fechas;
+    auto fecha = [&](const QVariant& v) {
+        if (v.typeId() != QMetaType::QString) return Fechas::desdeVariant(v);
+        const QString t = v.toString();
+        auto it = fechas.constFind(t);
+        if (it == fechas.cend()) it = fechas.insert(t, Fechas::desdeVariant(v));
+        return *it;
+    };
+    while (q.next()) {
         FilaAuxiliar f;
-        f.grupo = rs->Fields(0).toString();
-        f.detalle = rs->Fields(1).toString();
-        f.desde = Fechas::desdeVariant(rs->Fields(2));
-        f.hasta = Fechas::desdeVariant(rs->Fields(3));
-        f.importe = Moneda::desdeVariant(rs->Fields(4));
-        const QVariant t = rs->Fields(5);
+        f.grupo = q.value(0).toString();
+        f.detalle = q.value(1).toString();
+        f.desde = fecha(q.value(2));
+        f.hasta = fecha(q.value(3));
+        f.importe = Moneda::desdeVariant(q.value(4));
+        const QVariant t = q.value(5);
         if (t.isValid() && !t.isNull()) f.total = Moneda::desdeVariant(t);
         filas << f;
     }
@@ -120,7 +134,8 @@ void Reporte::Imprime(const QString& plantilla, const QStringList&, const QStrin
     auto datos = std::make_shared<const DatosReporte>(
         DatosReporte::arma(p, leeFilas(usuario), formulas, QDateTime::currentDateTime()));
     datos_ = datos;
-    documento_ = grafica ? MaquetaReporte::documento(datos) : DocumentoVista{};
+    // A CSV file needs the data only; pages are laid out for the other destinations.
+    documento_ = grafica && salida != Salida::Csv ? MaquetaReporte::documento(datos) : DocumentoVista{};
     archivos_.clear();
     destinoUsado_ = destino;
 

@@ -120,10 +120,15 @@ void imprimePredeterminada(const DocumentoVista& doc) {
 QByteArray textoCsv(const DatosReporte& d) {
     QStringList l;
     l << QStringLiteral("Grupo;Detalle;Desde;Hasta;Importe;Total del grupo");
-    for (const GrupoReporte& g : d.grupos)
+    // The period columns are the same for every group: written once.
+    QStringList fechasPeriodo;
+    for (const PeriodoReporte& p : d.periodos) fechasPeriodo << fecha(p.desde) + u';' + fecha(p.hasta);
+    for (const GrupoReporte& g : d.grupos) {
+        const QString cabeza = campo(g.codigo) + u';' + campo(g.detalle) + u';';
+        const QString total = importe(g.total);
         for (qsizetype p = 0; p < d.periodos.size(); ++p)
-            l << QStringList{campo(g.codigo), campo(g.detalle), fecha(d.periodos[p].desde), fecha(d.periodos[p].hasta),
-                             importe(g.importes[p]), importe(g.total)}.join(u';');
+            l << cabeza + fechasPeriodo[p] + u';' + importe(g.importes[p]) + u';' + total;
+    }
     for (qsizetype p = 0; p < d.periodos.size(); ++p)
         l << QStringList{QString(), QStringLiteral("Total del período"), fecha(d.periodos[p].desde),
                          fecha(d.periodos[p].hasta), importe(d.totalesPeriodo[p]), QString()}.join(u';');
