@@ -550,6 +550,7 @@ void TstRanking::cancelarNo() {
     QCOMPARE(fs[5].importe, m("20"));
     QCOMPARE(fs[3].total.value<Moneda>(), m("20"));
     QVERIFY(QFile::exists(b.dir.filePath("reporte.csv")));
+    QCOMPARE(b.guion.progresoAbierto, 0);  // shown again after No, closed at the end
 }
 
 void TstRanking::cancelarSi() {

@@ -59,13 +59,14 @@ int InteraccionGuionada::muestraError(const ErrorRC& e, const QString& procedimi
     return r.respuesta;
 }
 
-void InteraccionGuionada::progresoInicia(const QString&) { ++progresoAbierto; }
+void InteraccionGuionada::progresoInicia(const QString&) { progresoAbierto = 1; }
 bool InteraccionGuionada::progresoAvanza(const QString& item, const QString&, const QString&) {
     ++avances;
+    progresoAbierto = 1;  // advancing shows the window again
     itemsProgreso << item;
     return cancelarEn_.contains(avances);
 }
-void InteraccionGuionada::progresoCierra() { --progresoAbierto; }
+void InteraccionGuionada::progresoCierra() { progresoAbierto = 0; }
 
 int InteraccionGuionada::eligeDeLista(const QString& titulo, const QStringList&, const QList<QStringList>& filas) {
     Registro r{Tipo::Lista, titulo};

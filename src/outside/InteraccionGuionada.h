@@ -41,7 +41,7 @@ public:
     QStringList inesperados;     // exchanges nobody expected
     QStringList fechasOfrecidas; // what the date picker was offered each time
     int avances = 0;
-    int progresoAbierto = 0;     // Inicia minus Cierra
+    int progresoAbierto = 0;     // 1 while the progress window shows
     QStringList itemsProgreso;
     QList<DocumentoVista> vistas;
 
