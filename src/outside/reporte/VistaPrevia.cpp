@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -123,9 +124,15 @@ public:
     }
 
 protected:
+    // The page fits the view once the layout has given the view its size:
+    // redrawn after the pending layout of a show or a resize.
     void resizeEvent(QResizeEvent* e) override {
         QDialog::resizeEvent(e);
-        if (zoom_->currentData().toInt() <= 0) dibuja();
+        if (zoom_->currentData().toInt() <= 0) QTimer::singleShot(0, this, [this] { dibuja(); });
+    }
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        QTimer::singleShot(0, this, [this] { dibuja(); });
     }
 
 private:
