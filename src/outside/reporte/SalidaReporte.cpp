@@ -38,7 +38,28 @@ QString campo(QString t) {
 }
 
 // Decimal comma, no thousands mark: what a spreadsheet in Spanish reads as a number.
-QString importe(const Moneda& m) { return m.textoEs(2).remove(u'.'); }
+// Two decimals with a decimal comma and no thousands mark (rounded half away
+// from zero), written by hand: a daily ranking has one per group and day.
+QString importe(const Moneda& m) {
+    std::int64_t v = m.diezmilesimos();
+    const bool negativo = v < 0;
+    std::uint64_t a = negativo ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    a = (a + 50) / 100;  // hundredths
+    char buf[32];
+    int i = sizeof buf;
+    buf[--i] = static_cast<char>('0' + a % 10);
+    a /= 10;
+    buf[--i] = static_cast<char>('0' + a % 10);
+    a /= 10;
+    buf[--i] = ',';
+    do {
+        buf[--i] = static_cast<char>('0' + a % 10);
+        a /= 10;
+    } while (a > 0);
+    if (negativo && !(buf[i] == '0' && i == static_cast<int>(sizeof buf) - 4 && buf[i + 2] == '0' && buf[i + 3] == '0'))
+        buf[--i] = '-';
+    return QString::fromLatin1(buf + i, static_cast<qsizetype>(sizeof buf) - i);
+}
 QString fecha(const QDate& d) { return d.isValid() ? Fechas::textoCorto(d) : QString(); }
 }  // namespace
 
