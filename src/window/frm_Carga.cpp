@@ -8,7 +8,7 @@
 #include "outside/ui/CampoTexto.h"
 #include "outside/ui/Controles.h"
 #include "outside/ui/UtilQor.h"
-#include "startup/AspectoVentana.h"
+#include "startup/Apariencia.h"
 #include "startup/Convencion.h"
 #include "startup/ModGlobal.h"
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "AspectoVentana.h"
+#include "Apariencia.h"
 #include "Convencion.h"
 #include "ModGlobal.h"
 #include "outside/ArchivoIni.h"
