@@ -244,6 +244,17 @@ void frm_ParametrosRanking::Actualizar_Datos() {
 
 // ------------------------------------------------------------------ commands
 
+// The common start of GRABAR and REPORTE: every field validated, then the
+// definition stored. True when it was stored (pending changes are then gone).
+bool frm_ParametrosRanking::validaYGraba() {
+    grabando_ = true;
+    if (!Valida_Campos()) return false;
+    Actualizar_Datos();
+    if (hayError_) return false;
+    cambiosPendientes_ = false;
+    return true;
+}
+
 void frm_ParametrosRanking::UtilQor1_BotonPresionado(QString& clave) {
     const QString k = clave.toUpper();
     // Grabando is set for the length of a save or report command.
@@ -268,14 +279,7 @@ void frm_ParametrosRanking::UtilQor1_BotonPresionado(QString& clave) {
             Inicializa();
         } else if (igual(k, "GRABAR")) {
             fin.activo = true;
-            grabando_ = true;
-            if (Valida_Campos()) {
-                Actualizar_Datos();
-                if (!hayError_) {
-                    cambiosPendientes_ = false;
-                    Inicializa();
-                }
-            }
+            if (validaYGraba()) Inicializa();
         } else if (igual(k, "CONSULTAR")) {
             Consulta_Campo();
         } else if (igual(k, "BORRAR")) {
@@ -289,14 +293,9 @@ void frm_ParametrosRanking::UtilQor1_BotonPresionado(QString& clave) {
             Planilla::Muestra(QStringLiteral("MA_CASH-FLOW"), QStringLiteral("CASH - FLOW"));
         } else if (igual(k, "REPORTE")) {
             fin.activo = true;
-            grabando_ = true;
-            if (Valida_Campos()) {
-                Actualizar_Datos();
-                if (!hayError_) {
-                    cambiosPendientes_ = false;
-                    GeneraAuxiliar();
-                    Inicializa();
-                }
+            if (validaYGraba()) {
+                GeneraAuxiliar();
+                Inicializa();
             }
         }
     } catch (const ErrorRC& e) {

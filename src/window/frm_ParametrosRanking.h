@@ -112,6 +112,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    bool validaYGraba();
     void construye();
     void conectaCambios();
     // A real edit by the user while a definition is being edited.
