@@ -1,10 +1,11 @@
 #include "Lote.h"
-#include "database/ControlBase.h"
-#include "outside/AccesoDatos.h"
-#include "outside/Interaccion.h"
-#include "outside/reporte/Reporte.h"
+#include "datos/Esquema.h"
+#include "datos/AccesoDatos.h"
+#include "base/Interaccion.h"
+#include "base/ErrorRC.h"
+#include "reporte/Reporte.h"
 #include "ranking/Corrida.h"
-#include "startup/ModGlobal.h"
+#include "datos/Sesion.h"
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
@@ -31,6 +32,67 @@ void ayuda() {
 
 void error(const QString& texto) {
     std::fprintf(stderr, "ranking-cuentas: %s\n", qPrintable(QString(texto).replace(u'\n', u' ').replace(u'\r', u' ')));
+}
+
+// --listar: the stored ranking names, one per line.
+int listaRankings() {
+    try {
+        auto rs = AccesoDatos::instancia().ObtieneRecordset(
+            QStringLiteral("SELECT DISTINCT NOMBRE FROM MA_ESTADISTICACTA WHERE ESRANKING = 1 ORDER BY NOMBRE"));
+        for (; !rs->Eof(); rs->MoveNext()) std::printf("%s\n", qPrintable(rs->Fields(0).toString()));
+    } catch (const ErrorRC& e) {
+        error(QStringLiteral("no se pudieron leer los rankings: %1").arg(e.Description()));
+        return SalidaLote::FalloCorrida;
+    }
+    return SalidaLote::Hecho;
+}
+
+// The exit status of a finished run whose report is still to be made.
+int estadoDeCorrida(const ResultadoCorrida& r, const OrdenLote& orden, const InteraccionNoInteractiva& interaccion) {
+    switch (r.fin) {
+    case FinCorrida::Completa:
+        return SalidaLote::Hecho;
+    case FinCorrida::SinDefinicion:
+        error(QStringLiteral("no existe el ranking «%1».").arg(orden.nombre));
+        return SalidaLote::SinRanking;
+    case FinCorrida::Cancelada:
+        error(QStringLiteral("la ejecución fue cancelada."));
+        return SalidaLote::FalloCorrida;
+    case FinCorrida::Abandonada:
+        error(QStringLiteral("falló el paso «%1»: %2").arg(r.pasoFallido.isEmpty() ? QStringLiteral("GeneraAuxiliar") : r.pasoFallido,
+                                                              r.error.isEmpty() ? interaccion.ultimoError : r.error));
+        return SalidaLote::FalloCorrida;
+    }
+    return SalidaLote::FalloCorrida;
+}
+
+// --ejecutar NOMBRE: the stored definition as stored, its run, its report.
+int ejecutaRankingGuardado(const OrdenLote& orden, const InteraccionNoInteractiva& interaccion) {
+    std::optional<ParametrosCorrida> p;
+    try {
+        p = parametrosDeDefinicion(orden.nombre);
+    } catch (const ErrorRC& e) {
+        error(QStringLiteral("no se pudo leer el ranking «%1»: %2").arg(orden.nombre, e.Description()));
+        return SalidaLote::FalloCorrida;
+    }
+    if (!p) {
+        error(QStringLiteral("no existe el ranking «%1».").arg(orden.nombre));
+        return SalidaLote::SinRanking;
+    }
+    const ResultadoCorrida r = ejecutaRanking(*p);
+    if (const int estado = estadoDeCorrida(r, orden, interaccion); estado != SalidaLote::Hecho) return estado;
+    const QString destino = orden.salida.isEmpty() ? QString() : QFileInfo(orden.salida).absoluteFilePath();
+    try {
+        Reporte::instancia().emite(SolicitudReporte::deCorrida(*p, Sesion::Cfg(QStringLiteral("NOMBRE")), destino));
+    } catch (const ErrorRC& e) {
+        error(QStringLiteral("falló el paso «abrir el reporte»: %1").arg(e.Description()));
+        return SalidaLote::FalloCorrida;
+    }
+    if (!interaccion.ultimoError.isEmpty()) {
+        error(QStringLiteral("falló %1: %2").arg(interaccion.ultimoProcedimiento, interaccion.ultimoError));
+        return SalidaLote::FalloCorrida;
+    }
+    return SalidaLote::Hecho;
 }
 
 }  // namespace
@@ -117,58 +179,17 @@ int ejecutaLote(int argc, char** argv, const OrdenLote& orden, const QString& ca
     Interaccion::establece(&interaccion);
     struct Restaura { ~Restaura() { Interaccion::establece(nullptr); } } restaura;
 
-    if (!ModGlobal::InicioSistema(orden.lineaComando, carpeta)) {
+    if (!Sesion::InicioSistema(orden.lineaComando, carpeta)) {
         error(AccesoDatos::instancia().errorConexion());
         return SalidaLote::SinConexion;
     }
-    ControlBase::ControlEstadistica();
+    Esquema::preparaTablas();
     if (!interaccion.ultimoError.isEmpty()) {
         error(QStringLiteral("no se pudieron preparar las tablas del programa: %1").arg(interaccion.ultimoError));
         return SalidaLote::FalloCorrida;
     }
 
-    if (orden.modo == OrdenLote::Listar) {
-        try {
-            auto rs = AccesoDatos::instancia().ObtieneRecordset(
-                QStringLiteral("SELECT DISTINCT NOMBRE FROM MA_ESTADISTICACTA WHERE ESRANKING = 1 ORDER BY NOMBRE"));
-            for (; !rs->Eof(); rs->MoveNext()) std::printf("%s\n", qPrintable(rs->Fields(0).toString()));
-        } catch (const ErrorRC& e) {
-            error(QStringLiteral("no se pudieron leer los rankings: %1").arg(e.Description()));
-            return SalidaLote::FalloCorrida;
-        }
-        return SalidaLote::Hecho;
-    }
-
-    std::optional<ParametrosCorrida> p;
-    try {
-        p = parametrosDeDefinicion(orden.nombre);
-    } catch (const ErrorRC& e) {
-        error(QStringLiteral("no se pudo leer el ranking «%1»: %2").arg(orden.nombre, e.Description()));
-        return SalidaLote::FalloCorrida;
-    }
-    if (!p) {
-        error(QStringLiteral("no existe el ranking «%1».").arg(orden.nombre));
-        return SalidaLote::SinRanking;
-    }
-    if (!orden.salida.isEmpty()) Reporte::instancia().Destino = QFileInfo(orden.salida).absoluteFilePath();
-    const ResultadoCorrida r = GeneraAuxiliar(*p);
-    switch (r.fin) {
-    case FinCorrida::Completa:
-        if (!interaccion.ultimoError.isEmpty()) {
-            error(QStringLiteral("falló %1: %2").arg(interaccion.ultimoProcedimiento, interaccion.ultimoError));
-            return SalidaLote::FalloCorrida;
-        }
-        return SalidaLote::Hecho;
-    case FinCorrida::SinDefinicion:
-        error(QStringLiteral("no existe el ranking «%1».").arg(orden.nombre));
-        return SalidaLote::SinRanking;
-    case FinCorrida::Cancelada:
-        error(QStringLiteral("la ejecución fue cancelada."));
-        return SalidaLote::FalloCorrida;
-    case FinCorrida::Abandonada:
-        error(QStringLiteral("falló el paso «%1»: %2").arg(r.pasoFallido.isEmpty() ? QStringLiteral("GeneraAuxiliar") : r.pasoFallido,
-                                                              r.error.isEmpty() ? interaccion.ultimoError : r.error));
-        return SalidaLote::FalloCorrida;
-    }
-    return SalidaLote::FalloCorrida;
+    if (orden.modo == OrdenLote::Listar) return listaRankings();
+    return ejecutaRankingGuardado(orden, interaccion);
 }
+

@@ -4,20 +4,18 @@
 //   ranking-cuentas --ejecutar NOMBRE [--salida ARCHIVO] "@Server=...;..."
 //   ranking-cuentas --listar "@Server=...;..."
 #include "Lote.h"
-#include "outside/ArchivoIni.h"
-#include "outside/reporte/Reporte.h"
-#include "startup/ModGlobal.h"
+#include "base/ArchivoIni.h"
+#include "reporte/Reporte.h"
+#include "datos/Sesion.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 
-#ifdef RC_CON_VENTANA
-#include "outside/ui/InteraccionQt.h"
-#include "window/frm_ParametrosRanking.h"
+#include "ui/InteraccionQt.h"
+#include "ventana/VentanaRanking.h"
 #include <QApplication>
-#endif
 
 namespace {
 QString carpetaDelPrograma(const char* argv0) {
@@ -33,7 +31,8 @@ int main(int argc, char** argv) {
     const QString carpeta = carpetaDelPrograma(argv[0]);
     // The INI file is looked for beside the program unless RANKING_CONFIG names a folder.
     if (qEnvironmentVariableIsEmpty("RANKING_CONFIG")) ArchivoIni::estableceCarpeta(carpeta);
-    ModGlobal::fijaRutaReportes = [](const QString& c) { Reporte::instancia().RutaReportes = c; };
+    // The report templates are beside the program too.
+    Reporte::instancia().RutaReportes = QDir(carpeta).absolutePath() + u'/';
 
     OrdenLote orden;
     QString error;
@@ -43,16 +42,15 @@ int main(int argc, char** argv) {
     }
     if (orden.modo != OrdenLote::Ventana) return ejecutaLote(argc, argv, orden, carpeta);
 
-#ifdef RC_CON_VENTANA
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("ranking-cuentas"));
     InteraccionQt interaccion;
     Interaccion::establece(&interaccion);
     int estado = 0;
     {
-        frm_ParametrosRanking ventana;
+        VentanaRanking ventana;
         interaccion.setPadre(&ventana);
-        if (!ventana.Form_Load(orden.lineaComando, carpeta)) {
+        if (!ventana.carga(orden.lineaComando, carpeta)) {
             estado = SalidaLote::SinConexion;
         } else {
             ventana.show();
@@ -61,8 +59,4 @@ int main(int argc, char** argv) {
     }
     Interaccion::establece(nullptr);
     return estado;
-#else
-    std::fprintf(stderr, "ranking-cuentas: esta compilación no incluye la ventana; use --ejecutar o --listar.\n");
-    return SalidaLote::Argumentos;
-#endif
 }

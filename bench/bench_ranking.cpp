@@ -6,13 +6,13 @@
 //   SELECT Cuenta, FECHA, SUM(signed IMPORTE) FROM MV_ASIENTOS
 //   WHERE EsResumen = 0 AND TC IN (...) AND FECHA in range GROUP BY Cuenta, FECHA
 // read to its end. Peak memory (resident set) at the end.
-#include "database/ControlBase.h"
+#include "datos/Esquema.h"
 #include "demo/Demo.h"
-#include "outside/AccesoDatos.h"
-#include "outside/Sistema.h"
-#include "outside/reporte/Reporte.h"
+#include "datos/AccesoDatos.h"
+#include "base/Sistema.h"
+#include "reporte/Reporte.h"
 #include "ranking/Corrida.h"
-#include "startup/ModGlobal.h"
+#include "datos/Sesion.h"
 #include <QCommandLineParser>
 #include <QDate>
 #include <QElapsedTimer>
@@ -95,13 +95,11 @@ int main(int argc, char** argv) {
     AccesoDatos& ad = AccesoDatos::instancia();
     ad.usaBaseSQLite(archivo);
     if (!ad.Conectado()) qFatal("%s", qPrintable(ad.errorConexion()));
-    ControlBase::ControlEstadistica();
+    Esquema::preparaTablas();
     Sistema::estableceNombres(QStringLiteral("bench"), QStringLiteral("maquina"));
-    ModGlobal::UsuarioActual = QStringLiteral("BENCH|MAQUINA");
-    ModGlobal::CadenaODBC = QStringLiteral("DSN=") + archivo;
+    Sesion::UsuarioActual = QStringLiteral("BENCH|MAQUINA");
     Reporte& rep = Reporte::instancia();
     rep.RutaReportes = QCoreApplication::applicationDirPath() + u'/';
-    rep.Destino = QStringLiteral("/tmp/bench-ranking.csv");
 
     QStringList tipos;
     for (QSqlQuery q = ejecuta(QStringLiteral("SELECT Codigo FROM TA_Comprobantes ORDER BY Sistema")); q.next();)
@@ -143,7 +141,13 @@ int main(int argc, char** argv) {
         for (int i = 0; i < repeticiones; ++i) {
             cota = std::min(cota, cotaInferior(tipos, d, h, &filasCota));
             t.start();
-            const ResultadoCorrida res = GeneraAuxiliar(p);
+            ResultadoCorrida res = ejecutaRanking(p);
+            if (res.fin == FinCorrida::Completa) {
+                QElapsedTimer tr;
+                tr.start();
+                rep.emite(SolicitudReporte::deCorrida(p, QStringLiteral("Bench"), QStringLiteral("/tmp/bench-ranking.csv")));
+                res.tiempos.emplace_back(QStringLiteral("reporte"), ms(tr));
+            }
             const double total = ms(t);
             if (res.fin != FinCorrida::Completa)
                 std::printf("  (la corrida terminó antes: %s: %s)\n", qPrintable(res.pasoFallido), qPrintable(res.error));

@@ -1,7 +1,7 @@
 #include "Demo.h"
-#include "database/ControlBase.h"
-#include "outside/AccesoDatos.h"
-#include "outside/Interaccion.h"
+#include "datos/Esquema.h"
+#include "datos/AccesoDatos.h"
+#include "base/Interaccion.h"
 #include <QDate>
 
 // Adds the program's own tables (as the program itself makes them at start)
@@ -17,7 +17,7 @@ void completaDemo(const QString& archivo) {
     AccesoDatos& ad = AccesoDatos::instancia();
     ad.usaBaseSQLite(archivo);
     if (!ad.Conectado()) throw std::runtime_error(ad.errorConexion().toStdString());
-    ControlBase::ControlEstadistica();
+    Esquema::preparaTablas();
     if (!silencio.ultimoError.isEmpty())
         throw std::runtime_error(QStringLiteral("No se pudieron crear las tablas del programa: %1")
                                      .arg(silencio.ultimoError).toStdString());

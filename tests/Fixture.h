@@ -1,10 +1,10 @@
 #pragma once
 // Small SQLite databases made inside a test: a temporary folder, a file, the
 // shared connection opened on it, and a scripted interaction installed.
-#include "outside/AccesoDatos.h"
-#include "outside/ArchivoIni.h"
-#include "outside/InteraccionGuionada.h"
-#include "outside/Sistema.h"
+#include "datos/AccesoDatos.h"
+#include "base/ArchivoIni.h"
+#include "base/InteraccionGuionada.h"
+#include "base/Sistema.h"
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>

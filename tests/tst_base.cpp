@@ -1,12 +1,12 @@
 // Start-up, configuration lookup, the error convention, the data layer and
 // the upkeep of the program's tables.
 #include "Fixture.h"
-#include "database/ControlBase.h"
-#include "outside/Fechas.h"
-#include "outside/Funciones.h"
-#include "outside/Moneda.h"
-#include "startup/Convencion.h"
-#include "startup/ModGlobal.h"
+#include "datos/Esquema.h"
+#include "base/Fechas.h"
+#include "base/Funciones.h"
+#include "base/Moneda.h"
+#include "base/Convencion.h"
+#include "datos/Sesion.h"
 
 class TstBase : public QObject {
     Q_OBJECT
@@ -58,7 +58,7 @@ void TstBase::extraccion() {
     QFETCH(QString, linea);
     QFETCH(QString, clave);
     QFETCH(QString, valor);
-    QCOMPARE(ModGlobal::ExtraeParametro(linea, clave), valor);
+    QCOMPARE(Sesion::ExtraeParametro(linea, clave), valor);
 }
 
 void TstBase::valorNumerico_data() {
@@ -166,17 +166,15 @@ void TstBase::inicioSistema() {
     BaseDePrueba b;
     b.escribeIni(QStringLiteral("[ANA|PC1]\nFlatToolbars=0\n"));
     // The shared connection is open already: the line is not examined.
-    QVERIFY(ModGlobal::InicioSistema(QString(), b.dir.path()));
-    QCOMPARE(ModGlobal::UsuarioActual, QStringLiteral("ANA|PC1"));
-    QCOMPARE(ModGlobal::BarrasPlanas, 0.0);
-    QVERIFY(ModGlobal::CarpetaPrograma.endsWith(u'/'));
+    QVERIFY(Sesion::InicioSistema(QString(), b.dir.path()));
+    QCOMPARE(Sesion::UsuarioActual, QStringLiteral("ANA|PC1"));
+    QCOMPARE(Sesion::BarrasPlanas, 0.0);
+    QVERIFY(Sesion::CarpetaPrograma.endsWith(u'/'));
     AccesoDatos::reinicia();
     // A fresh start from the command line opens the file named there.
-    QVERIFY(ModGlobal::InicioSistema(QStringLiteral("@Server=SQLite;@DbName=%1;@Usuario=ana;@Password=x=y;").arg(b.archivo),
+    QVERIFY(Sesion::InicioSistema(QStringLiteral("@Server=SQLite;@DbName=%1;@Usuario=ana;@Password=x=y;").arg(b.archivo),
                                      b.dir.path()));
     QVERIFY(AccesoDatos::instancia().Conectado());
-    QCOMPARE(AccesoDatos::instancia().CommandTimeout(), 360);
-    QCOMPARE(ModGlobal::CadenaODBC, QStringLiteral("DSN=%1; UID=ana; PWD=xy").arg(b.archivo));
     QVERIFY(!AccesoDatos::instancia().CadenaConexion().contains(QLatin1String("xy")));
 }
 
@@ -185,12 +183,12 @@ void TstBase::conexionFallida() {
     AccesoDatos::reinicia();
     // A file that does not exist is an error, never a new empty database.
     const QString falta = b.dir.filePath(QStringLiteral("no-existe.sqlite"));
-    QVERIFY(!ModGlobal::InicioSistema(QStringLiteral("@Server=sqlite;@DbName=%1;").arg(falta), b.dir.path()));
+    QVERIFY(!Sesion::InicioSistema(QStringLiteral("@Server=sqlite;@DbName=%1;").arg(falta), b.dir.path()));
     QVERIFY(!QFile::exists(falta));
     QVERIFY(AccesoDatos::instancia().errorConexion().contains(falta));
     // A server that does not answer: the message names it and never the password.
     AccesoDatos::reinicia();
-    QVERIFY(!ModGlobal::InicioSistema(
+    QVERIFY(!Sesion::InicioSistema(
         QStringLiteral("@Server=127.0.0.1;@DbName=conta;@Usuario=sa;@Password=Secreto123;"), b.dir.path()));
     const QString msg = AccesoDatos::instancia().errorConexion();
     QVERIFY2(msg.contains(QLatin1String("127.0.0.1")) && msg.contains(QLatin1String("conta")), qPrintable(msg));
@@ -203,23 +201,23 @@ void TstBase::cfg() {
     QVERIFY(b.sql("INSERT INTO TA_CONFIGURACION VALUES ('  NOMBRE ', 'Acme S.A. ')"));
     QVERIFY(b.sql("INSERT INTO TA_CONFIGURACION VALUES ('NULO', NULL)"));
     QVERIFY(b.sql("INSERT INTO TA_CONFIGURACION VALUES ('O''Brien', 'x')"));
-    QCOMPARE(ModGlobal::Cfg("NOMBRE"), QStringLiteral("Acme S.A. "));
-    QCOMPARE(ModGlobal::Cfg("nombre"), QStringLiteral("Acme S.A. "));  // as the server's collation
-    QCOMPARE(ModGlobal::Cfg(" NOMBRE"), QStringLiteral(" "));
-    QCOMPARE(ModGlobal::Cfg("FALTA"), QStringLiteral(" "));
-    QCOMPARE(ModGlobal::Cfg("NULO"), QString());
-    QCOMPARE(ModGlobal::Cfg("O'Brien"), QStringLiteral("x"));
+    QCOMPARE(Sesion::Cfg("NOMBRE"), QStringLiteral("Acme S.A. "));
+    QCOMPARE(Sesion::Cfg("nombre"), QStringLiteral("Acme S.A. "));  // as the server's collation
+    QCOMPARE(Sesion::Cfg(" NOMBRE"), QStringLiteral(" "));
+    QCOMPARE(Sesion::Cfg("FALTA"), QStringLiteral(" "));
+    QCOMPARE(Sesion::Cfg("NULO"), QString());
+    QCOMPARE(Sesion::Cfg("O'Brien"), QStringLiteral("x"));
     QVERIFY(b.guion.limpio());
 }
 
 void TstBase::cfgErrores() {
     BaseDePrueba b;  // no TA_CONFIGURACION
     b.guion.error(Respuesta::Abortar, "Cfg");
-    QCOMPARE(ModGlobal::Cfg("NOMBRE"), QString());
+    QCOMPARE(Sesion::Cfg("NOMBRE"), QString());
     QVERIFY2(b.guion.limpio(), qPrintable(b.guion.inesperados.join('\n')));
     // Ignore goes on with the next step, which fails in turn and asks again.
     b.guion.error(Respuesta::Ignorar, "Cfg").error(Respuesta::Abortar, "Cfg");
-    QCOMPARE(ModGlobal::Cfg("NOMBRE"), QString());
+    QCOMPARE(Sesion::Cfg("NOMBRE"), QString());
     QVERIFY2(b.guion.limpio(), qPrintable(b.guion.inesperados.join('\n')));
 }
 
@@ -253,7 +251,7 @@ void TstBase::errorDatos() {
         "Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras donde debe ingresar numeros\r\n\r\n"
         "2) Debe ingresar una fecha y el formato es incorrecto\r\n\r\nEn el campo: Actualizar_Datos");
     b.guion.mensaje(texto);
-    QCOMPARE(ModGlobal::ErrorDatos(ErrorRC(ErrorRC::TipoIncorrecto, "tipo"), "Actualizar_Datos"), 0);
+    QCOMPARE(Sesion::ErrorDatos(ErrorRC(ErrorRC::TipoIncorrecto, "tipo"), "Actualizar_Datos"), 0);
     QCOMPARE(b.guion.registros.last().titulo, QStringLiteral("Error en conversion de datos"));
     QCOMPARE(b.guion.registros.last().icono, Icono::Critico);
 
@@ -264,7 +262,7 @@ void TstBase::errorDatos() {
         QFAIL("the insert should fail");
     } catch (const ErrorRC& e) {
         b.guion.mensaje({});
-        QCOMPARE(ModGlobal::ErrorDatos(e, "Actualizar_Datos"), 0);
+        QCOMPARE(Sesion::ErrorDatos(e, "Actualizar_Datos"), 0);
         const auto& r = b.guion.registros.last();
         QCOMPARE(r.titulo, QStringLiteral("Error en conversion de datos - NULOS NO PERMITIDO"));
         QVERIFY2(r.texto.startsWith(QLatin1String("Descripcion del Error: 515 - ")), qPrintable(r.texto));
@@ -276,18 +274,18 @@ void TstBase::errorDatos() {
         QFAIL("the insert should fail");
     } catch (const ErrorRC& e) {
         b.guion.error(Respuesta::Reintentar, "Actualizar Datos");
-        QCOMPARE(ModGlobal::ErrorDatos(e, "Actualizar_Datos"), 4);
+        QCOMPARE(Sesion::ErrorDatos(e, "Actualizar_Datos"), 4);
         QCOMPARE(AccesoDatos::instancia().Errors().first().NativeError, 8152);
     }
     AccesoDatos::instancia().limpiaErrores();
     b.guion.error(Respuesta::Ignorar, "Actualizar Datos");
-    QCOMPARE(ModGlobal::ErrorDatos(ErrorRC(7, "otra"), "Actualizar_Datos"), 5);
+    QCOMPARE(Sesion::ErrorDatos(ErrorRC(7, "otra"), "Actualizar_Datos"), 5);
     QVERIFY2(b.guion.limpio(), qPrintable(b.guion.inesperados.join('\n')));
 }
 
 void TstBase::recordsetEscrituras() {
     BaseDePrueba b;
-    ControlBase::ControlEstadistica();
+    Esquema::preparaTablas();
     AccesoDatos& ad = AccesoDatos::instancia();
     auto rs = ad.ObtieneRecordset("SELECT TOP 1 * FROM MA_ESTADISTICACTA", {}, true);
     QVERIFY(rs->BOF() && rs->Eof());
@@ -328,7 +326,7 @@ void TstBase::recordsetEscrituras() {
 
 void TstBase::rechazosDelMotor() {
     BaseDePrueba b;
-    ControlBase::ControlEstadistica();
+    Esquema::preparaTablas();
     AccesoDatos& ad = AccesoDatos::instancia();
     struct Caso { const char* columna; QVariant valor; int nativo; };
     const QList<Caso> casos = {
@@ -358,20 +356,20 @@ void TstBase::rechazosDelMotor() {
 }
 
 void TstBase::esquemaTextosServidor() {
-    const QStringList ma = ControlBase::sentenciasMaEstadistica(Motor::SQLServer);
+    const QStringList ma = Esquema::sentenciasMaEstadistica(Motor::SQLServer);
     QCOMPARE(ma.size(), 3);
     QVERIFY(ma[0].startsWith(QLatin1String("CREATE TABLE [dbo].[MA_ESTADISTICACTA] ( [ID] [int] IDENTITY (1, 1) NOT NULL , ")));
     QVERIFY(ma[0].endsWith(QLatin1String("[FECHAH] [datetime] NULL , [PERIODICIDAD] [int] NULL ) ON [PRIMARY]")));
     QVERIFY(ma[1].contains(QLatin1String("CONSTRAINT [PK_MA_ESTADISTICACTA] PRIMARY KEY  NONCLUSTERED ([ID])  ON [PRIMARY]")));
     QCOMPARE(ma[2], QStringLiteral("CREATE  INDEX [IX_MA_ESTADISTICACTA] ON [dbo].[MA_ESTADISTICACTA]([NOMBRE], [GRUPO]) ON [PRIMARY]    "));
-    const QStringList aux = ControlBase::sentenciasAuxEstadistica(Motor::SQLServer);
+    const QStringList aux = Esquema::sentenciasAuxEstadistica(Motor::SQLServer);
     QCOMPARE(aux[0], QStringLiteral("CREATE TABLE [dbo].[AUX_EstadisticaCta] ( [ID] [int] IDENTITY (1, 1) NOT NULL ,"
                                     "[USUARIO] [nvarchar] (50) NOT NULL ,[NOMBRE] [nvarchar] (100) NULL ,"
                                     "[GRUPO] [nvarchar] (100) NULL ,[FECHAD] [datetime] NULL ,[FECHAH] [datetime] NULL ,"
                                     "[IMPORTEG1] [money] NULL,[IMPORTEG2] [money] NULL) ON [PRIMARY]"));
     QCOMPARE(aux[1], QStringLiteral("ALTER TABLE [dbo].[AUX_EstadisticaCta] WITH NOCHECK ADD CONSTRAINT [PK_PRUEBAESTADISTICA] "
                                     "PRIMARY KEY  NONCLUSTERED([ID])  ON [PRIMARY]"));
-    const auto cols = ControlBase::columnasMaEstadistica();
+    const auto cols = Esquema::columnasMaEstadistica();
     QCOMPARE(cols.size(), 12);
     QCOMPARE(cols[6].tipo, QStringLiteral("NVARCHAR (4)"));   // CPostalD
     QCOMPARE(cols[7].tipo, QStringLiteral("NVARCHAR (10)"));  // CPostalH
@@ -389,7 +387,7 @@ QStringList columnasDe(const QString& tabla) {
 
 void TstBase::esquemaVacia() {
     BaseDePrueba b;
-    ControlBase::ControlEstadistica();
+    Esquema::preparaTablas();
     QVERIFY2(b.guion.limpio(), qPrintable(b.guion.inesperados.join('\n')));
     const QStringList ma = columnasDe("MA_ESTADISTICACTA");
     for (const char* c : {"ID", "NOMBRE", "GRUPO", "CUENTA", "DEBE", "HABER", "TIPOGRAFICO", "FECHAD", "FECHAH",
@@ -406,10 +404,10 @@ void TstBase::esquemaVacia() {
 
 void TstBase::esquemaCompleta() {
     BaseDePrueba b;
-    ControlBase::ControlEstadistica();
+    Esquema::preparaTablas();
     QVERIFY(b.sql("INSERT INTO MA_ESTADISTICACTA (NOMBRE, EsRanking) VALUES ('A', 1)"));
     const QString antes = b.valor("SELECT group_concat(sql, ';') FROM sqlite_master").toString();
-    ControlBase::ControlEstadistica();
+    Esquema::preparaTablas();
     QCOMPARE(b.valor("SELECT group_concat(sql, ';') FROM sqlite_master").toString(), antes);
     QCOMPARE(b.valor("SELECT COUNT(*) FROM MA_ESTADISTICACTA").toInt(), 1);
     QVERIFY(b.guion.limpio());
@@ -418,9 +416,9 @@ void TstBase::esquemaCompleta() {
 void TstBase::esquemaVieja() {
     BaseDePrueba b;
     // A definitions table with only its first columns and a row; no auxiliary table.
-    QVERIFY(b.sql(ControlBase::sentenciasMaEstadistica(Motor::SQLite).first()));
+    QVERIFY(b.sql(Esquema::sentenciasMaEstadistica(Motor::SQLite).first()));
     QVERIFY(b.sql("INSERT INTO MA_ESTADISTICACTA (NOMBRE) VALUES ('VIEJO')"));
-    ControlBase::ControlEstadistica();
+    Esquema::preparaTablas();
     QVERIFY(b.guion.limpio());
     QCOMPARE(columnasDe("MA_ESTADISTICACTA").size(), 22);
     QCOMPARE(b.valor("SELECT NOMBRE FROM MA_ESTADISTICACTA").toString(), QStringLiteral("VIEJO"));
@@ -434,7 +432,7 @@ void TstBase::esquemaVieja() {
     QVERIFY(c.sql("CREATE VIEW MA_ESTADISTICACTA AS SELECT 1 AS ID"));
     c.guion.error(Respuesta::Ignorar, "Control MA_Estadistica");   // CuentaD cannot be added to a view
     c.guion.error(Respuesta::Abortar, "Control MA_Estadistica");   // nor CuentaH
-    ControlBase::ControlEstadistica();
+    Esquema::preparaTablas();
     QVERIFY2(c.guion.limpio(), qPrintable(c.guion.inesperados.join('\n')));
     QVERIFY(!columnasDe("AUX_EstadisticaCta").contains("DETALLE"));
 }

@@ -1,12 +1,12 @@
 // The program from the command line: batch runs, exports, listing, exit
 // statuses, and a batch run compared with the window's run of the same ranking.
-#include "outside/AccesoDatos.h"
-#include "outside/ArchivoIni.h"
-#include "outside/InteraccionGuionada.h"
-#include "outside/Sistema.h"
-#include "outside/reporte/Reporte.h"
-#include "outside/ui/CampoTexto.h"
-#include "window/frm_ParametrosRanking.h"
+#include "datos/AccesoDatos.h"
+#include "base/ArchivoIni.h"
+#include "base/InteraccionGuionada.h"
+#include "base/Sistema.h"
+#include "reporte/Reporte.h"
+#include "ui/CampoTexto.h"
+#include "ventana/VentanaRanking.h"
 #include <QImage>
 #include <QProcess>
 #include <QSqlQuery>
@@ -174,12 +174,16 @@ void TstPrograma::mismoResultadoQueLaVentana() {
     Interaccion::establece(&guion);
     Sistema::estableceNombres(QStringLiteral("ana"), QStringLiteral("pc1"));
     ArchivoIni::estableceCarpeta(dir.path());
-    Reporte::instancia().Destino = dir.filePath(QStringLiteral("ventana.csv"));
+    {  // the window's report goes where the settings file says
+        QFile ini(dir.filePath(QLatin1String(ArchivoIni::ArchivoPrograma)));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Reportes]\nDestino=" + dir.filePath(QStringLiteral("ventana.csv")).toUtf8() + '\n');
+    }
     Reporte::instancia().RutaReportes = qEnvironmentVariable("RC_BUILD_DIR") + u'/';
     QStringList ventana;
     {
-        frm_ParametrosRanking w;
-        QVERIFY(w.Form_Load(conexion, dir.path()));
+        VentanaRanking w;
+        QVERIFY(w.carga(conexion, dir.path()));
         w.show();
         CampoTexto* nombre = w.txtfields().at(0);
         nombre->setFocus();

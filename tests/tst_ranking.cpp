@@ -5,7 +5,7 @@
 #include "ranking/Comprobantes.h"
 #include "ranking/ConsultasRanking.h"
 #include "ranking/Periodos.h"
-#include "outside/Fechas.h"
+#include "base/Fechas.h"
 #include <QFile>
 #include <QTest>
 
@@ -230,12 +230,17 @@ void TstRanking::textosReporte() {
     ParametrosCorrida p = BaseRanking::parametros(QStringLiteral("D'Ventas "), QStringLiteral(" 1/1/05"),
                                                   QStringLiteral("31/3/05 "), Periodos::Mensual);
     p.modeloGrafico = modelo;
-    const TextosReporte t = ::textosReporte(p, QStringLiteral("Distribuidora del Sur S.A."), QStringLiteral("ANA|PC1"));
-    QCOMPARE(t.plantilla, plantilla);
-    QCOMPARE(t.empresa, QStringLiteral("empresa = 'Distribuidora del Sur S.A.'"));
-    QCOMPARE(t.nombre, QStringLiteral("NOMBREREP= 'D'Ventas '"));
-    QCOMPARE(t.parametros, QStringLiteral("Parametros = ' Fecha Desde: 1/1/05 Hasta: 31/3/05 Periodo: Mensual'"));
-    QCOMPARE(t.seleccion, QStringLiteral("UpperCase({Aux_EstadisticaCta.USUARIO}) = 'ANA|PC1'"));
+    Sesion::UsuarioActual = QStringLiteral("ANA|PC1");
+    const SolicitudReporte s = SolicitudReporte::deCorrida(p, QStringLiteral("Distribuidora del Sur S.A."));
+    QCOMPARE(s.plantilla, plantilla);
+    QCOMPARE(s.empresa, QStringLiteral("Distribuidora del Sur S.A."));
+    QCOMPARE(s.nombre, QStringLiteral("D'Ventas "));
+    QCOMPARE(s.parametros, QStringLiteral(" Fecha Desde: 1/1/05 Hasta: 31/3/05 Periodo: Mensual"));
+    // The report reads the rows of the key the run writes.
+    QCOMPARE(s.usuario, QStringLiteral("ANA|PC1"));
+    p.usuario = QStringLiteral("BETO|PC2");
+    QCOMPARE(SolicitudReporte::deCorrida(p, {}).usuario, p.claveUsuario());
+    QVERIFY(s.destino.isEmpty());
 }
 
 void TstRanking::parametrosDeDefinicion() {
@@ -303,7 +308,7 @@ void TstRanking::ejemploTrabajadoConLineaEnFechaH() {
     b.linea("1101", "2005-01-01 10:30:00", "D", "3");
     ParametrosCorrida p = BaseRanking::parametros("VENTAS", "01/01/2005", "31/03/2005", periodicidad, "Cuenta", "1101",
                                                   "1102 ");
-    const ResultadoCorrida r = GeneraAuxiliar(p);
+    const ResultadoCorrida r = b.corre(p);
     QCOMPARE(int(r.fin), int(FinCorrida::Completa));
     QCOMPARE(r.filas, 2 * porGrupo);
     const auto fs = b.filas();
@@ -358,7 +363,7 @@ void TstRanking::importes() {
     b.linea("C-01", "2005-03-05", "D", "0.10");
     for (int i = 0; i < 9; ++i) b.linea("1104", "2005-03-07", "D", "98765432109.87");
     for (int i = 0; i < 7; ++i) b.linea("1104", "2005-03-07", "H", "0.01");
-    QCOMPARE(int(GeneraAuxiliar(BaseRanking::parametros("VENTAS", "1/1/2005", "31/3/2005", Periodos::Mensual, "Cuenta", "1", "D")).fin),
+    QCOMPARE(int(b.corre(BaseRanking::parametros("VENTAS", "1/1/2005", "31/3/2005", Periodos::Mensual, "Cuenta", "1", "D")).fin),
              int(FinCorrida::Completa));
     QHash<QString, QList<Moneda>> por;
     for (const auto& x : b.filas()) por[x.grupo] << x.importe;
@@ -378,7 +383,7 @@ void TstRanking::limiteSemanal() {
     b.definicion("S", "'A1'");
     b.linea("1101", "2005-01-08", "D", "8");
     b.linea("1101", "2005-01-07", "D", "7");
-    GeneraAuxiliar(BaseRanking::parametros("S", "1/1/2005", "31/3/2005", Periodos::Semanal));
+    b.corre(BaseRanking::parametros("S", "1/1/2005", "31/3/2005", Periodos::Semanal));
     const auto fs = b.filas();
     QCOMPARE(fs.size(), 13);
     QCOMPARE(fs[0].hasta, QDate(2005, 1, 8));
@@ -414,7 +419,7 @@ void TstRanking::filtroVendedor() {
     ParametrosCorrida p = BaseRanking::parametros("V", "1/1/2005", "31/1/2005", Periodos::Anual);
     p.vendedorD = vD;
     p.vendedorH = vH;
-    GeneraAuxiliar(p);
+    b.corre(p);
     const auto fs = b.filas();
     QCOMPARE(fs.size(), 1);
     QCOMPARE(fs[0].importe, m(qPrintable(importe)));
@@ -438,7 +443,7 @@ void TstRanking::agrupadoPorVendedor() {
     b.linea("1101", "2005-01-05", "D", "9", "0009");      // outside the seller range
     ParametrosCorrida p = BaseRanking::parametros("V", "1/1/2005", "31/1/2005", Periodos::Mensual, "vendedor", " 1101", "4999");
     p.vendedorH = "3";
-    QCOMPARE(int(GeneraAuxiliar(p).fin), int(FinCorrida::Completa));
+    QCOMPARE(int(b.corre(p).fin), int(FinCorrida::Completa));
     const auto fs = b.filas();
     QCOMPARE(fs.size(), 3);
     QCOMPARE(fs[0].grupo, QStringLiteral("0001"));
@@ -460,7 +465,7 @@ void TstRanking::totalesYDetalles() {
     b.definicion("T", "'A1'");
     b.linea("1101", "2005-01-05", "D", "10");
     b.linea("1101", "2005-02-05", "H", "4");
-    GeneraAuxiliar(BaseRanking::parametros("T", "1/1/2005", "31/3/2005", Periodos::Mensual));
+    b.corre(BaseRanking::parametros("T", "1/1/2005", "31/3/2005", Periodos::Mensual));
     const auto fs = b.filas();
     QCOMPARE(fs.size(), 6);
     const Moneda esperado[] = {m("10"), m("-4"), Moneda(), Moneda(), Moneda(), Moneda()};
@@ -483,10 +488,10 @@ void TstRanking::dosUsuarios() {
     ParametrosCorrida ana = BaseRanking::parametros("VENTAS", "1/1/2005", "31/3/2005", Periodos::Mensual);
     ParametrosCorrida beto = BaseRanking::parametros("VENTAS", "1/1/2005", "31/1/2005", Periodos::Diario);
     beto.usuario = "BETO|PC2";
-    GeneraAuxiliar(ana);
+    b.corre(ana);
     const auto deAna = b.filas();
     QCOMPARE(deAna.size(), 6);
-    GeneraAuxiliar(beto);
+    b.corre(beto);
     const auto deBeto = b.filas("BETO|PC2");
     QCOMPARE(deBeto.size(), 62);
     auto igual = [](const QList<BaseRanking::Fila>& x, const QList<BaseRanking::Fila>& y) {
@@ -500,7 +505,7 @@ void TstRanking::dosUsuarios() {
     QVERIFY(igual(b.filas(), deAna));
     QCOMPARE(deBeto[4].importe, m("10"));
     QCOMPARE(deBeto[4].total.value<Moneda>(), m("10"));
-    GeneraAuxiliar(ana);  // again: starts from none of its rows
+    b.corre(ana);  // again: starts from none of its rows
     QVERIFY(igual(b.filas(), deAna));
     QVERIFY(igual(b.filas("BETO|PC2"), deBeto));
     QCOMPARE(b.valor("SELECT COUNT(*) FROM AUX_EstadisticaCta").toInt(), 68);
@@ -511,13 +516,13 @@ void TstRanking::sinDefinicion() {
     b.cuenta("1101", "Caja");
     b.definicion("VENTAS", "'A1'");
     b.definicion("OTRA", "'A1'", 0);  // stored, but not a ranking
-    GeneraAuxiliar(BaseRanking::parametros("VENTAS", "1/1/2005", "31/3/2005", Periodos::Mensual));
+    b.corre(BaseRanking::parametros("VENTAS", "1/1/2005", "31/3/2005", Periodos::Mensual));
     QCOMPARE(b.filas().size(), 3);
     QFile::remove(b.dir.filePath("reporte.csv"));
     b.guion.reinicia();
     b.guion.mensaje("No existe el Nombre del Ranking Indicado");
     std::unique_ptr<Recordset> rs;
-    const ResultadoCorrida r = GeneraAuxiliar(BaseRanking::parametros("OTRA", "1/1/2005", "31/3/2005", Periodos::Mensual), &rs);
+    const ResultadoCorrida r = b.corre(BaseRanking::parametros("OTRA", "1/1/2005", "31/3/2005", Periodos::Mensual), &rs);
     QCOMPARE(int(r.fin), int(FinCorrida::SinDefinicion));
     QVERIFY(b.guion.limpio());
     QCOMPARE(b.guion.registros.size(), 1);
@@ -538,7 +543,7 @@ void TstRanking::cancelarNo() {
     b.linea("1102", "2005-03-05", "D", "20");
     b.guion.cancelaEnAvance(2);
     b.guion.mensaje("Desea Cancelar el Proceso?", Respuesta::No);
-    const ResultadoCorrida r = GeneraAuxiliar(BaseRanking::parametros("VENTAS", "1/1/2005", "31/3/2005", Periodos::Mensual));
+    const ResultadoCorrida r = b.corre(BaseRanking::parametros("VENTAS", "1/1/2005", "31/3/2005", Periodos::Mensual));
     QCOMPARE(int(r.fin), int(FinCorrida::Completa));
     QVERIFY(b.guion.limpio());
     QCOMPARE(b.guion.registros[0].titulo, QStringLiteral("Cancelado por el usuario"));
@@ -564,7 +569,7 @@ void TstRanking::cancelarSi() {
     b.linea("1102", "2005-01-05", "D", "40");
     b.guion.cancelaEnAvance(3);  // before the third row
     b.guion.mensaje("Desea Cancelar el Proceso?", Respuesta::Si).mensaje("Grabacion Abortada!");
-    const ResultadoCorrida r = GeneraAuxiliar(BaseRanking::parametros("VENTAS", "1/1/2005", "31/3/2005", Periodos::Mensual));
+    const ResultadoCorrida r = b.corre(BaseRanking::parametros("VENTAS", "1/1/2005", "31/3/2005", Periodos::Mensual));
     QCOMPARE(int(r.fin), int(FinCorrida::Cancelada));
     QVERIFY(b.guion.limpio());
     QCOMPARE(b.guion.registros[1].titulo, QStringLiteral("Ranking de Cuentas"));
@@ -592,7 +597,7 @@ void TstRanking::fallaReintentada() {
     QVERIFY(b.sql("CREATE TRIGGER bloquea BEFORE INSERT ON AUX_EstadisticaCta BEGIN SELECT RAISE(ABORT, 'bloqueado'); END"));
     ui.repara = [&] { b.sql("DROP TRIGGER bloquea"); };
     ui.error(Respuesta::Reintentar, "GeneraAuxiliar");
-    const ResultadoCorrida r = GeneraAuxiliar(BaseRanking::parametros("VENTAS", "1/1/2005", "31/3/2005", Periodos::Mensual));
+    const ResultadoCorrida r = b.corre(BaseRanking::parametros("VENTAS", "1/1/2005", "31/3/2005", Periodos::Mensual));
     Interaccion::establece(&b.guion);
     QCOMPARE(int(r.fin), int(FinCorrida::Completa));
     QVERIFY(ui.limpio());
@@ -613,7 +618,7 @@ void TstRanking::fallaIgnorada() {
     b.linea("1101", "2005-01-05", "D", "10", "0001");
     QVERIFY(b.sql("DROP VIEW V_TA_Vendedores"));
     b.guion.error(Respuesta::Ignorar, "GeneraAuxiliar");
-    const ResultadoCorrida r = GeneraAuxiliar(BaseRanking::parametros("V", "1/1/2005", "31/3/2005", Periodos::Mensual, "Vendedor"));
+    const ResultadoCorrida r = b.corre(BaseRanking::parametros("V", "1/1/2005", "31/3/2005", Periodos::Mensual, "Vendedor"));
     QCOMPARE(int(r.fin), int(FinCorrida::Completa));
     QVERIFY(b.guion.limpio());
     QCOMPARE(r.pasoFallido, QStringLiteral("leer las descripciones"));
@@ -650,7 +655,7 @@ void TstRanking::fallaAbandonada() {
     b.definicion("VENTAS", comprobantes);
     b.linea("1101", "2005-01-05", "D", "10");
     b.guion.error(Respuesta::Abortar, "GeneraAuxiliar");
-    const ResultadoCorrida r = GeneraAuxiliar(BaseRanking::parametros("VENTAS", "1/1/2005", fecha, Periodos::Mensual, grupo));
+    const ResultadoCorrida r = b.corre(BaseRanking::parametros("VENTAS", "1/1/2005", fecha, Periodos::Mensual, grupo));
     QCOMPARE(int(r.fin), int(FinCorrida::Abandonada));
     QVERIFY(b.guion.limpio());
     QCOMPARE(r.pasoFallido, paso);

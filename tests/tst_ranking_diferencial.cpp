@@ -4,8 +4,8 @@
 // aggregate query per row added into it, totals and descriptions by update),
 // evaluated here on a table of their own with bound parameters.
 #include "tst_ranking_fixture.h"
-#include "outside/Fechas.h"
-#include "outside/Funciones.h"
+#include "base/Fechas.h"
+#include "base/Funciones.h"
 #include "ranking/Periodos.h"
 #include "ranking/SQLiteDirecto.h"
 #include <QScopeGuard>
@@ -271,7 +271,7 @@ void TstRankingDiferencial::igualQueSentenciaPorSentencia() {
     const QString caso = QStringLiteral("%1..%2 cuentas %3..%4 vendedores '%5'..'%6' comprobantes %7")
                              .arg(p.fechaD, p.fechaH, cD, cH, vD, vH, tipos.join(','));
 
-    const ResultadoCorrida r = GeneraAuxiliar(p);
+    const ResultadoCorrida r = ejecutaRanking(p);
     QVERIFY2(r.fin == FinCorrida::Completa, qPrintable(caso + " " + r.pasoFallido + ": " + r.error));
     QVERIFY2(b.guion.limpio(), qPrintable(b.guion.inesperados.join(" / ")));
     Referencia ref(b);

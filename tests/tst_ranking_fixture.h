@@ -4,11 +4,11 @@
 // server), the program's own tables made by the schema upkeep, a ranking
 // definition, and the report sent to a CSV file so nothing is shown.
 #include "Fixture.h"
-#include "database/ControlBase.h"
-#include "outside/Moneda.h"
-#include "outside/reporte/Reporte.h"
+#include "datos/Esquema.h"
+#include "base/Moneda.h"
+#include "reporte/Reporte.h"
 #include "ranking/Corrida.h"
-#include "startup/ModGlobal.h"
+#include "datos/Sesion.h"
 #include <QDir>
 
 class BaseRanking : public BaseDePrueba {
@@ -35,15 +35,24 @@ public:
             "INSERT INTO TA_CONFIGURACION (CLAVE, Valor) VALUES ('  NOMBRE ', 'Distribuidora del Sur S.A.')",
         };
         for (const char* t : tablas) QVERIFY(sql(QLatin1String(t)));
-        ControlBase::ControlEstadistica();
-        ModGlobal::UsuarioActual = QStringLiteral("ANA|PC1");
-        ModGlobal::CadenaODBC = QStringLiteral("DSN=prueba; UID=; PWD=");
+        Esquema::preparaTablas();
+        Sesion::UsuarioActual = QStringLiteral("ANA|PC1");
         Reporte::reinicia();
         Reporte& r = Reporte::instancia();
         r.RutaReportes = QDir(qEnvironmentVariable("RC_BUILD_DIR")).absolutePath() + u'/';
-        r.Destino = dir.filePath(QStringLiteral("reporte.csv"));
+        destino = dir.filePath(QStringLiteral("reporte.csv"));
     }
     ~BaseRanking() { Reporte::reinicia(); }
+
+    // A run as the window and the command line make it: the rows, then, when
+    // the run completed, its report (here to the CSV file `destino`).
+    ResultadoCorrida corre(const ParametrosCorrida& p, std::unique_ptr<Recordset>* rs = nullptr) const {
+        const ResultadoCorrida r = ejecutaRanking(p, rs);
+        if (r.fin == FinCorrida::Completa)
+            Reporte::instancia().emite(SolicitudReporte::deCorrida(p, Sesion::Cfg(QStringLiteral("NOMBRE")), destino));
+        return r;
+    }
+    QString destino;
 
     void cuenta(const QString& codigo, const QString& descripcion, bool titulo = false) {
         QVERIFY(sql(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, Titulo) VALUES (?, ?, ?)"),

@@ -1,13 +1,13 @@
 // The report component: a small AUX_EstadisticaCta made here, rendered with
 // each template to PDF and PNG and read back (pdftotext), plus the selection,
 // formulas, destinations and failures.
-#include "outside/AccesoDatos.h"
-#include "outside/ArchivoIni.h"
-#include "outside/ErrorRC.h"
-#include "outside/InteraccionGuionada.h"
-#include "outside/reporte/Reporte.h"
-#include "outside/reporte/SalidaReporte.h"
-#include "outside/reporte/VistaPrevia.h"
+#include "datos/AccesoDatos.h"
+#include "base/ArchivoIni.h"
+#include "base/ErrorRC.h"
+#include "base/InteraccionGuionada.h"
+#include "reporte/Reporte.h"
+#include "reporte/SalidaReporte.h"
+#include "ui/VistaPrevia.h"
 #include <QDialog>
 #include <QLabel>
 #include <QDir>
@@ -20,10 +20,15 @@
 #include <QTest>
 
 namespace {
-const QString Seleccion = QStringLiteral("UpperCase({Aux_EstadisticaCta.USUARIO}) = '%1'");
-const QString Empresa = QStringLiteral("empresa = 'Ferretería O'Brien S.A.'");
-const QString Nombre = QStringLiteral("NOMBREREP= 'VENTAS'");
-const QString Parametros = QStringLiteral("Parametros = ' Fecha Desde: 1/1/05 Hasta: 31/3/05 Periodo: Mensual'");
+const QString Empresa = QStringLiteral("Ferretería O'Brien S.A.");
+const QString Nombre = QStringLiteral("VENTAS");
+const QString Parametros = QStringLiteral(" Fecha Desde: 1/1/05 Hasta: 31/3/05 Periodo: Mensual");
+
+SolicitudReporte solicitud(const QString& plantilla, const QString& usuario, const QString& destino,
+                           const QString& empresa = Empresa, const QString& nombre = Nombre,
+                           const QString& parametros = Parametros) {
+    return SolicitudReporte{plantilla, usuario, empresa, nombre, parametros, destino};
+}
 
 struct Fila {
     QString usuario, grupo, detalle;
@@ -97,13 +102,7 @@ class TstReporte : public QObject {
                  const QString& empresa = Empresa) {
         auto& r = Reporte::instancia();
         r.RutaReportes = qEnvironmentVariable("RC_BUILD_DIR") + u'/';
-        r.OpcionUno = true;
-        r.OpcionDos = true;
-        r.OpcionTres = false;
-        r.Destino = destino;
-        r.Imprime(plantilla, {QString(), QString()}, Seleccion.arg(usuario), QStringLiteral("DSN=base; UID=u; PWD=p"),
-                  empresa, Nombre, Parametros);
-        r.Finaliza(20);
+        r.emite(solicitud(plantilla, usuario, destino, empresa));
     }
 
 private Q_SLOTS:
@@ -300,7 +299,7 @@ private Q_SLOTS:
         for (const QString& e : escritos) QVERIFY(QFile::exists(e));
     }
 
-    // Destination: the member wins over the INI file, the INI over the preview.
+    // Destination: the request's wins over the INI file, the INI over the preview.
     void destinos() {
         auto& r = Reporte::instancia();
         imprime(QStringLiteral("Rp_RankingCtaTG3"), QStringLiteral("ANA|PC1"), QString());
@@ -368,96 +367,29 @@ private Q_SLOTS:
         QCOMPARE(v->result(), int(QDialog::Rejected));
     }
 
-    void seleccion_data() {
-        QTest::addColumn<QString>("seleccion");
-        QTest::addColumn<QString>("usuario");  // empty: refused
-        QTest::newRow("la del programa") << Seleccion.arg(QStringLiteral("ANA|PC1")) << "ANA|PC1";
-        QTest::newRow("otra caja y blancos") << "  uppercase ( { aux_estadisticacta . usuario } )='ANA|PC1'  " << "ANA|PC1";
-        QTest::newRow("apóstrofo en la clave") << Seleccion.arg(QStringLiteral("D'ANGELO|PC1")) << "D'ANGELO|PC1";
-        QTest::newRow("clave vacía") << Seleccion.arg(QString()) << "";
-        QTest::newRow("sin UpperCase") << "{Aux_EstadisticaCta.USUARIO} = 'ANA|PC1'" << QString();
-        QTest::newRow("otra columna") << "UpperCase({Aux_EstadisticaCta.NOMBRE}) = 'ANA|PC1'" << QString();
-        QTest::newRow("otra tabla") << "UpperCase({MA_ESTADISTICACTA.USUARIO}) = 'ANA|PC1'" << QString();
-        QTest::newRow("otro operador") << "UpperCase({Aux_EstadisticaCta.USUARIO}) <> 'ANA|PC1'" << QString();
-        QTest::newRow("sin apóstrofos") << "UpperCase({Aux_EstadisticaCta.USUARIO}) = ANA" << QString();
-        QTest::newRow("texto detrás") << "UpperCase({Aux_EstadisticaCta.USUARIO}) = 'ANA' AND 1=1" << QString();
-        QTest::newRow("vacía") << "" << QString();
-    }
-
-    // The selection is parsed and its key bound; any other form is refused.
-    void seleccion() {
-        QFETCH(QString, seleccion);
-        QFETCH(QString, usuario);
-        if (usuario.isNull()) {
-            try {
-                Reporte::usuarioDeSeleccion(seleccion);
-                QFAIL("se aceptó la selección");
-            } catch (const ErrorRC& e) {
-                QCOMPARE(e.Number(), int(ErrorRC::DatoInvalido));
-                QVERIFY(e.Description().contains(QStringLiteral("selección")));
-            }
-        } else {
-            QCOMPARE(Reporte::usuarioDeSeleccion(seleccion), usuario);
-        }
-    }
-
-    // A selection that tries to widen itself is only a key that matches nobody.
-    void seleccionNoEsSql() {
+    // A user key that tries to widen itself is only a key that matches nobody.
+    void claveNoEsSql() {
         auto& r = Reporte::instancia();
         r.RutaReportes = qEnvironmentVariable("RC_BUILD_DIR") + u'/';
-        r.Destino = ruta(QStringLiteral("inyeccion.csv"));
-        r.Imprime(QStringLiteral("Rp_RankingCtaTG1"), {}, Seleccion.arg(QStringLiteral("ANA|PC1' OR '1'='1")), {}, Empresa,
-                  Nombre, Parametros);
+        const QString csv = ruta(QStringLiteral("inyeccion.csv"));
+        r.emite(solicitud(QStringLiteral("Rp_RankingCtaTG1"), QStringLiteral("ANA|PC1' OR '1'='1"), csv));
         QVERIFY(r.datos()->vacio());
-        r.Imprime(QStringLiteral("Rp_RankingCtaTG1"), {}, QStringLiteral("UpperCase({Aux_EstadisticaCta.USUARIO}) = 'ana|pc1'"),
-                  {}, Empresa, Nombre, Parametros);
+        r.emite(solicitud(QStringLiteral("Rp_RankingCtaTG1"), QStringLiteral("ana|pc1"), csv));
         QVERIFY(r.datos()->vacio());  // UpperCase of the column never equals a lower-case key
-    }
-
-    void formulas_data() {
-        QTest::addColumn<QString>("formula");
-        QTest::addColumn<QString>("nombre");  // null: refused
-        QTest::addColumn<QString>("valor");
-        QTest::newRow("empresa") << "empresa = 'ACME S.A.'" << "empresa" << "ACME S.A.";
-        QTest::newRow("sin blanco") << "NOMBREREP= 'VENTAS'" << "NOMBREREP" << "VENTAS";
-        QTest::newRow("apóstrofos dentro") << "NOMBREREP= 'D'ANGELO 'A''" << "NOMBREREP" << "D'ANGELO 'A'";
-        QTest::newRow("blancos del valor") << Parametros << "Parametros"
-                                           << " Fecha Desde: 1/1/05 Hasta: 31/3/05 Periodo: Mensual";
-        QTest::newRow("vacía") << "empresa = ''" << "empresa" << "";
-        QTest::newRow("sin igual") << "empresa 'ACME'" << QString() << QString();
-        QTest::newRow("sin nombre") << " = 'ACME'" << QString() << QString();
-        QTest::newRow("sin apóstrofos") << "empresa = ACME" << QString() << QString();
-        QTest::newRow("un apóstrofo") << "empresa = 'ACME" << QString() << QString();
-        QTest::newRow("texto detrás") << "empresa = 'ACME' + x" << QString() << QString();
-    }
-
-    void formulas() {
-        QFETCH(QString, formula);
-        QFETCH(QString, nombre);
-        QFETCH(QString, valor);
-        if (nombre.isNull()) {
-            QVERIFY_THROWS_EXCEPTION(ErrorRC, Reporte::parseaFormula(formula));
-        } else {
-            const auto [n, v] = Reporte::parseaFormula(formula);
-            QCOMPARE(n, nombre);
-            QCOMPARE(v, valor);
-        }
     }
 
     void errores_data() {
         QTest::addColumn<QString>("plantilla");
-        QTest::addColumn<QString>("seleccion");
+        QTest::addColumn<QString>("usuario");
         QTest::addColumn<QString>("destino");
         QTest::addColumn<int>("numero");
         QTest::addColumn<QString>("texto");  // part of the description
-        const QString s = Seleccion.arg(QStringLiteral("ANA|PC1"));
+        const QString s = QStringLiteral("ANA|PC1");
         QTest::newRow("plantilla inexistente") << "Rp_NoExiste" << s << "x.pdf" << int(Reporte::ArchivoNoEncontrado)
                                                << "No se encuentra la plantilla del reporte «Rp_NoExiste»";
         QTest::newRow("plantilla ilegible") << "Rp_Rota" << s << "x.pdf" << int(ErrorRC::DatoInvalido)
                                             << "La plantilla del reporte «Rp_Rota»";
         QTest::newRow("plantilla sin gráfico") << "Rp_SinGrafico" << s << "x.pdf" << int(ErrorRC::DatoInvalido) << "«grafico»";
-        QTest::newRow("selección desconocida") << "Rp_RankingCtaTGP1" << "{Aux_EstadisticaCta.USUARIO} = 'ANA|PC1'"
-                                               << "x.pdf" << int(ErrorRC::DatoInvalido) << "fórmula de selección";
         QTest::newRow("carpeta inexistente") << "Rp_RankingCtaTGP1" << s << "no/hay/x.pdf" << int(Reporte::ErrorDeAcceso)
                                              << "No se puede escribir el archivo del reporte";
         QTest::newRow("png en carpeta inexistente") << "Rp_RankingCtaTG2" << s << "no/hay/x.png"
@@ -469,7 +401,7 @@ private Q_SLOTS:
     // Failures raise ErrorRC with a Spanish description, and nothing is shown.
     void errores() {
         QFETCH(QString, plantilla);
-        QFETCH(QString, seleccion);
+        QFETCH(QString, usuario);
         QFETCH(QString, destino);
         QFETCH(int, numero);
         QFETCH(QString, texto);
@@ -488,9 +420,8 @@ private Q_SLOTS:
 
         auto& r = Reporte::instancia();
         r.RutaReportes = carpeta;
-        r.Destino = ruta(destino);
         try {
-            r.Imprime(plantilla, {}, seleccion, {}, Empresa, Nombre, Parametros);
+            r.emite(solicitud(plantilla, usuario, ruta(destino)));
             QFAIL("no hubo error");
         } catch (const ErrorRC& e) {
             QCOMPARE(e.Number(), numero);
@@ -534,7 +465,8 @@ private Q_SLOTS:
         };
         carga(datos(QStringLiteral("MUESTRA|MENSUAL"), false));
         carga(datos(QStringLiteral("MUESTRA|DIARIO"), true));
-        const QString par = QStringLiteral("Parametros = ' Fecha Desde: 1/1/05 Hasta: 31/12/05 Periodo: %1'");
+        const QString par = QStringLiteral(" Fecha Desde: 1/1/05 Hasta: 31/12/05 Periodo: %1");
+        const QString Plata = QStringLiteral("Distribuidora del Plata S.A."), Resultados = QStringLiteral("RESULTADOS 2005");
         for (const char* p : {"Rp_RankingCtaTGP1", "Rp_RankingCtaTGP2", "Rp_RankingCtaTGP3", "Rp_RankingCtaTG1",
                               "Rp_RankingCtaTG2", "Rp_RankingCtaTG3"}) {
             for (const QString& tipo : {QStringLiteral("MENSUAL"), QStringLiteral("DIARIO"), QStringLiteral("PEQUENO")}) {
@@ -543,21 +475,20 @@ private Q_SLOTS:
                 const QString usuario = pequeno ? QStringLiteral("ANA|PC1") : QStringLiteral("MUESTRA|") + tipo;
                 auto& r = Reporte::instancia();
                 r.RutaReportes = qEnvironmentVariable("RC_BUILD_DIR") + u'/';
-                r.Destino = QDir(destino).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(p), tipo.toLower()));
-                r.Imprime(QLatin1String(p), {}, Seleccion.arg(usuario), {},
-                          QStringLiteral("empresa = 'Distribuidora del Plata S.A.'"), QStringLiteral("NOMBREREP= 'RESULTADOS 2005'"),
-                          pequeno ? Parametros : par.arg(tipo == QLatin1String("DIARIO") ? QStringLiteral("Diario") : QStringLiteral("Mensual")));
+                r.emite(solicitud(QLatin1String(p), usuario,
+                                  QDir(destino).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(p), tipo.toLower())),
+                                  Plata, Resultados,
+                                  pequeno ? Parametros
+                                          : par.arg(tipo == QLatin1String("DIARIO") ? QStringLiteral("Diario") : QStringLiteral("Mensual"))));
             }
         }
         // The monthly per-period report also as PDF.
         auto& r = Reporte::instancia();
-        r.Destino = QDir(destino).filePath(QStringLiteral("Rp_RankingCtaTGP1-mensual.pdf"));
-        r.Imprime(QStringLiteral("Rp_RankingCtaTGP1"), {}, Seleccion.arg(QStringLiteral("MUESTRA|MENSUAL")), {},
-                  QStringLiteral("empresa = 'Distribuidora del Plata S.A.'"), QStringLiteral("NOMBREREP= 'RESULTADOS 2005'"),
-                  par.arg(QStringLiteral("Mensual")));
-        r.Destino = QDir(destino).filePath(QStringLiteral("vacio.png"));
-        r.Imprime(QStringLiteral("Rp_RankingCtaTGP1"), {}, Seleccion.arg(QStringLiteral("NADIE|PC")), {},
-                  QStringLiteral("empresa = 'Distribuidora del Plata S.A.'"), Nombre, Parametros);
+        r.emite(solicitud(QStringLiteral("Rp_RankingCtaTGP1"), QStringLiteral("MUESTRA|MENSUAL"),
+                          QDir(destino).filePath(QStringLiteral("Rp_RankingCtaTGP1-mensual.pdf")), Plata, Resultados,
+                          par.arg(QStringLiteral("Mensual"))));
+        r.emite(solicitud(QStringLiteral("Rp_RankingCtaTGP1"), QStringLiteral("NADIE|PC"),
+                          QDir(destino).filePath(QStringLiteral("vacio.png")), Plata));
     }
 };
 

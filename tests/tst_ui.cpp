@@ -1,12 +1,12 @@
 // The widget layer the window stands on: toolbar, text fields, control
 // helpers, icons, and the pick list, error and progress windows.
-#include "outside/AccesoDatos.h"
-#include "outside/ErrorRC.h"
-#include "outside/ui/CampoTexto.h"
-#include "outside/ui/Controles.h"
-#include "outside/ui/IconosPrograma.h"
-#include "outside/ui/InteraccionQt.h"
-#include "outside/ui/UtilQor.h"
+#include "datos/AccesoDatos.h"
+#include "base/ErrorRC.h"
+#include "ui/CampoTexto.h"
+#include "ui/Controles.h"
+#include "ui/IconosPrograma.h"
+#include "ui/InteraccionQt.h"
+#include "ui/BarraComandos.h"
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -148,10 +148,10 @@ void TstUi::barraEstadoInicialYEstilo() {
     QFETCH(double, estilo);
     QFETCH(double, leido);
     QFETCH(bool, plano);
-    UtilQor barra;
+    BarraComandos barra;
     QCOMPARE(barra.StyleBar(), 1.0);
     QCOMPARE(barra.focusPolicy(), Qt::NoFocus);
-    const QStringList claves = UtilQor::claves();
+    const QStringList claves = BarraComandos::claves();
     QCOMPARE(claves, (QStringList{"NUEVO", "CONSULTAR", "PLANILLA", "GRABAR", "BORRAR", "REPORTE", "CANCELAR", "CERRAR"}));
     const QStringList atajos{"F2", "F3", "F4", "F5", "F6", "F7", "Esc", "F10"};
     for (int i = 0; i < claves.size(); ++i) {
@@ -193,12 +193,12 @@ void TstUi::barraTeclas() {
     QFETCH(bool, habilitado);
     QFETCH(int, tecla);
     QFETCH(QString, emitida);
-    UtilQor barra;
+    BarraComandos barra;
     // Every other button enabled: only the one under test may differ.
-    for (const QString& c : UtilQor::claves()) barra.setProperty(propiedadDe(c), true);
+    for (const QString& c : BarraComandos::claves()) barra.setProperty(propiedadDe(c), true);
     if (!clave.isEmpty()) barra.setProperty(propiedadDe(clave), habilitado);
     QStringList recibidas;
-    connect(&barra, &UtilQor::BotonPresionado, this, [&](QString& c) { recibidas << c; });
+    connect(&barra, &BarraComandos::BotonPresionado, this, [&](QString& c) { recibidas << c; });
     int k = tecla;
     barra.ProcesaTecla(k);
     if (emitida.isEmpty()) {
@@ -223,13 +223,13 @@ void TstUi::barraClic() {
     QFETCH(QString, clave);
     QFETCH(bool, habilitado);
     QWidget ventana;
-    auto* barra = new UtilQor(&ventana);
+    auto* barra = new BarraComandos(&ventana);
     barra->setGeometry(0, 0, 569, 41);
     barra->setProperty(propiedadDe(clave), habilitado);
     ventana.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ventana));
     QStringList recibidas;
-    connect(barra, &UtilQor::BotonPresionado, this, [&](QString& c) { recibidas << c; });
+    connect(barra, &BarraComandos::BotonPresionado, this, [&](QString& c) { recibidas << c; });
     QToolButton* b = barra->boton(clave);
     // The button shows whole inside the bar's designed height.
     QVERIFY(barra->rect().contains(b->geometry()));
@@ -242,7 +242,7 @@ void TstUi::barraClic() {
 void TstUi::iconos() {
     const QStringList nombres = IconosPrograma::nombres();
     for (const char* n : {"ICONQOR", "ICONRANKING", "ICONCONTABLE"}) QVERIFY2(nombres.contains(n), n);
-    for (const QString& c : UtilQor::claves()) QVERIFY2(nombres.contains(c), qPrintable(c));
+    for (const QString& c : BarraComandos::claves()) QVERIFY2(nombres.contains(c), qPrintable(c));
     for (const QString& n : nombres) {
         const QIcon i = IconosPrograma::icono(n.toLower());
         QVERIFY2(!i.isNull(), qPrintable(n));
@@ -500,7 +500,7 @@ void TstUi::pasaFoco() {
     QFETCH(QString, hacia);
     QWidget ventana;
     auto* fila = new QVBoxLayout(&ventana);
-    fila->addWidget(new UtilQor(&ventana));
+    fila->addWidget(new BarraComandos(&ventana));
     auto* c0 = new CampoTexto(0, "Nombre", "", 15, "", &ventana);
     auto* oculto = new CampoTexto(7, "ProvinciaD", "", 10, "", &ventana);
     auto* c1 = new CampoTexto(1, "CuentaD", "", 15, "", &ventana);

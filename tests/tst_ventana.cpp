@@ -1,17 +1,17 @@
 // The ranking window on a small accounting database: its layout, start-up,
 // toolbar, keyboard, validation, and keeping definitions. The window is
 // driven through its real widgets; every dialog is scripted.
-#include "outside/AccesoDatos.h"
-#include "outside/ArchivoIni.h"
-#include "outside/Funciones.h"
-#include "outside/InteraccionGuionada.h"
-#include "outside/Sistema.h"
-#include "outside/reporte/Reporte.h"
-#include "outside/ui/CampoTexto.h"
-#include "outside/ui/IconosPrograma.h"
-#include "outside/ui/UtilQor.h"
-#include "startup/ModGlobal.h"
-#include "window/frm_ParametrosRanking.h"
+#include "datos/AccesoDatos.h"
+#include "base/ArchivoIni.h"
+#include "base/Funciones.h"
+#include "base/InteraccionGuionada.h"
+#include "base/Sistema.h"
+#include "reporte/Reporte.h"
+#include "ui/CampoTexto.h"
+#include "ui/IconosPrograma.h"
+#include "ui/BarraComandos.h"
+#include "datos/Sesion.h"
+#include "ventana/VentanaRanking.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -72,7 +72,7 @@ class TstVentana : public QObject {
     QTemporaryDir dir_;
     QString base_, archivo_;
     InteraccionGuionada guion_;
-    std::unique_ptr<frm_ParametrosRanking> w_;
+    std::unique_ptr<VentanaRanking> w_;
 
     QString lineaComando() const {
         return QStringLiteral("@Server=sqlite;@DbName=%1;@Usuario=;@Password=;").arg(archivo_);
@@ -106,8 +106,8 @@ class TstVentana : public QObject {
 
     // A fresh window, loaded and active as the user gets it.
     bool abre() {
-        w_ = std::make_unique<frm_ParametrosRanking>();
-        if (!w_->Form_Load(lineaComando(), dir_.path())) return false;
+        w_ = std::make_unique<VentanaRanking>();
+        if (!w_->carga(lineaComando(), dir_.path())) return false;
         w_->show();
         QApplication::setActiveWindow(w_.get());
         return QTest::qWaitForWindowActive(w_.get());
@@ -115,7 +115,7 @@ class TstVentana : public QObject {
 
     CampoTexto* campo(const QString& columna) const { return w_->campo(columna); }
     QWidget* foco() const { return QApplication::focusWidget(); }
-    bool habilitado(const QString& boton) const { return w_->UtilQor1()->boton(boton)->isEnabled(); }
+    bool habilitado(const QString& boton) const { return w_->barra()->boton(boton)->isEnabled(); }
     QStringList botonesHabilitados() const {
         QStringList r;
         for (const QString& b : kBotones)
@@ -148,10 +148,10 @@ class TstVentana : public QObject {
     }
     // Ticks the voucher entries of these codes with the keyboard.
     void marca(const QStringList& codigos) {
-        QListWidget* l = w_->LstCpte();
+        QListWidget* l = w_->lstComprobantes();
         l->setFocus();
         for (int i = 0; i < l->count(); ++i) {
-            if (!codigos.contains(frm_ParametrosRanking::CodigoDeEntrada(l->item(i)->text()))) continue;
+            if (!codigos.contains(VentanaRanking::CodigoDeEntrada(l->item(i)->text()))) continue;
             l->setCurrentRow(i);
             QTest::keyClick(l, Qt::Key_Space);
         }
@@ -177,7 +177,7 @@ class TstVentana : public QObject {
         QCOMPARE(foco(), w_->CmbGrupo());
         pulsa(Qt::Key_Down);  // Vendedor
         pulsa(Qt::Key_Return);
-        QCOMPARE(foco(), w_->CmbTG());
+        QCOMPARE(foco(), w_->cmbModelo());
         pulsa(Qt::Key_Down);
         pulsa(Qt::Key_Down);  // the second model
         pulsa(Qt::Key_Return);
@@ -301,7 +301,7 @@ private Q_SLOTS:
         QCOMPARE(foco(), campo("Nombre"));  // the user types the name first
         QList<QWidget*> esperado;
         for (int i = 1; i <= 6; ++i) esperado << w_->txtfields()[i];
-        esperado << w_->CmbPeriodicidad() << w_->CmbGrupo() << w_->CmbTG() << w_->CmbTop() << w_->LstCpte()
+        esperado << w_->CmbPeriodicidad() << w_->CmbGrupo() << w_->cmbModelo() << w_->CmbTop() << w_->lstComprobantes()
                  << w_->CmdTodos() << campo("Nombre");
         for (QWidget* siguiente : esperado) {
             pulsa(Qt::Key_Tab);
@@ -317,13 +317,13 @@ private Q_SLOTS:
         QCOMPARE(w_->CmbPeriodicidad()->currentText(), QStringLiteral("Diario"));
         QCOMPARE(textos(w_->CmbGrupo()), QStringList({"Cuenta", "Vendedor"}));
         QCOMPARE(w_->CmbGrupo()->currentText(), QStringLiteral("Cuenta"));
-        QCOMPARE(textos(w_->CmbTG()),
+        QCOMPARE(textos(w_->cmbModelo()),
                  QStringList({"Totalizado por Periodos y Grupos - Lineas  ", "Totalizado por Periodos y Grupos - Listones",
                               "Totalizado por Periodos y Grupos - Barras  ", "Totalizado por Grupos            - Lineas  ",
                               "Totalizado por Grupos            - Listones", "Totalizado por Grupos            - Barras  "}));
-        for (const QString& t : textos(w_->CmbTG())) QCOMPARE(t.size(), 43);
-        QCOMPARE(w_->CmbTG()->currentIndex(), -1);
-        QCOMPARE(frm_ParametrosRanking::IndiceLista(w_->CmbTG()), -1);
+        for (const QString& t : textos(w_->cmbModelo())) QCOMPARE(t.size(), 43);
+        QCOMPARE(w_->cmbModelo()->currentIndex(), -1);
+        QCOMPARE(VentanaRanking::IndiceLista(w_->cmbModelo()), -1);
         const QStringList top = textos(w_->CmbTop());
         QCOMPARE(top.size(), 101);
         QCOMPARE(top.first(), QStringLiteral("Todos"));
@@ -348,9 +348,9 @@ private Q_SLOTS:
         QFETCH(QStringList, entradas);
         QVERIFY(enArchivo(antes));
         QVERIFY(abre());
-        QCOMPARE(textos(w_->LstCpte()), entradas);
-        QVERIFY(marcados(w_->LstCpte()).isEmpty());
-        QCOMPARE(frm_ParametrosRanking::CodigoDeEntrada("Recibo (cobranza) (RE)"), QStringLiteral("RE"));
+        QCOMPARE(textos(w_->lstComprobantes()), entradas);
+        QVERIFY(marcados(w_->lstComprobantes()).isEmpty());
+        QCOMPARE(VentanaRanking::CodigoDeEntrada("Recibo (cobranza) (RE)"), QStringLiteral("RE"));
     }
 
     void cuentasConfiguradas_data() {
@@ -387,7 +387,7 @@ private Q_SLOTS:
         w_->txtfields_GotFocus(9);  // postal code: no Tag
         QVERIFY(!habilitado("CONSULTAR"));
         int tecla = Qt::Key_A;
-        w_->txtfields_KeyDown(3, tecla, Qt::NoModifier);
+        w_->teclaEnCampo(3, tecla, Qt::NoModifier);
         QVERIFY(habilitado("CONSULTAR"));
         // Disabled buttons do not answer their keys; Escape never closes the window.
         pulsa(Qt::Key_F5);
@@ -416,7 +416,7 @@ private Q_SLOTS:
 
     void marcarTodos() {
         QVERIFY(abre());
-        QListWidget* l = w_->LstCpte();
+        QListWidget* l = w_->lstComprobantes();
         QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
         QCOMPARE(marcados(l).size(), 4);
         QCOMPARE(w_->CmdTodos()->text(), QStringLiteral("&Desmarcar Todos"));
@@ -430,7 +430,7 @@ private Q_SLOTS:
         QVERIFY(enArchivo({"DELETE FROM TA_Comprobantes"}));
         QVERIFY(abre());
         QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
-        QCOMPARE(w_->LstCpte()->count(), 0);
+        QCOMPARE(w_->lstComprobantes()->count(), 0);
         QCOMPARE(w_->CmdTodos()->text(), QStringLiteral("&Desmarcar Todos"));
     }
 
@@ -451,14 +451,14 @@ private Q_SLOTS:
         if (!ini.isEmpty()) escribeIni(ini);
         QVERIFY(abre());
         QCOMPARE(imagen(w_->windowIcon()), imagen(IconosPrograma::icono(icono)));
-        QCOMPARE(w_->UtilQor1()->StyleBar(), estilo);
+        QCOMPARE(w_->barra()->StyleBar(), estilo);
     }
 
     void sinConexion() {
         archivo_ = dir_.filePath(QStringLiteral("no-existe.sqlite"));
         guion_.mensaje(QString(), Respuesta::Aceptar);
-        w_ = std::make_unique<frm_ParametrosRanking>();
-        QVERIFY(!w_->Form_Load(lineaComando(), dir_.path()));
+        w_ = std::make_unique<VentanaRanking>();
+        QVERIFY(!w_->carga(lineaComando(), dir_.path()));
         QCOMPARE(guion_.registros.size(), 1);
         QCOMPARE(guion_.registros[0].titulo, QStringLiteral("Ranking de Cuentas"));
         QCOMPARE(int(guion_.registros[0].icono), int(Icono::Critico));
@@ -494,7 +494,7 @@ private Q_SLOTS:
 
         // Back to a blank definition.
         QCOMPARE(campo("Nombre")->text(), QString());
-        QVERIFY(marcados(w_->LstCpte()).isEmpty());
+        QVERIFY(marcados(w_->lstComprobantes()).isEmpty());
         QCOMPARE(botonesHabilitados(), QStringList({"NUEVO", "CONSULTAR", "CANCELAR", "CERRAR"}));
         QVERIFY(!w_->Agregando() && !w_->Grabando() && !w_->CambiosPendientes());
 
@@ -512,10 +512,10 @@ private Q_SLOTS:
         QCOMPARE(campo("VendedorD")->text(), QStringLiteral("0007"));
         QCOMPARE(campo("VendedorH")->text(), QString());
         QCOMPARE(w_->CmbPeriodicidad()->currentIndex(), 3);
-        QCOMPARE(w_->CmbTG()->currentIndex(), 1);
+        QCOMPARE(w_->cmbModelo()->currentIndex(), 1);
         QCOMPARE(w_->CmbTop()->currentText(), QStringLiteral(" 5"));
         QCOMPARE(w_->CmbGrupo()->currentText(), QStringLiteral("Vendedor"));
-        QCOMPARE(marcados(w_->LstCpte()), QStringList({"Factura A (FA)", "Recibo (cobranza) (RE)"}));
+        QCOMPARE(marcados(w_->lstComprobantes()), QStringList({"Factura A (FA)", "Recibo (cobranza) (RE)"}));
         QVERIFY(habilitado("BORRAR"));
         QVERIFY(!w_->CambiosPendientes());
     }
@@ -586,11 +586,11 @@ private Q_SLOTS:
         QVERIFY(w_->Modificando());
         QCOMPARE(campo("ProvinciaD")->text(), QStringLiteral("12"));
         QCOMPARE(campo("CPostalH")->text(), QStringLiteral("1900 "));
-        QCOMPARE(w_->CmbTG()->currentIndex(), -1);                  // none chosen
+        QCOMPARE(w_->cmbModelo()->currentIndex(), -1);                  // none chosen
         QCOMPARE(w_->CmbTop()->currentIndex(), 0);                  // 250: left as it was
         QCOMPARE(w_->CmbPeriodicidad()->currentIndex(), 2);         // Null: left as it was
         QCOMPARE(w_->CmbGrupo()->currentText(), QStringLiteral("Vendedor"));
-        QCOMPARE(marcados(w_->LstCpte()), QStringList({"Factura A (FA)"}));  // 'R' is not RE; XX is gone
+        QCOMPARE(marcados(w_->lstComprobantes()), QStringList({"Factura A (FA)"}));  // 'R' is not RE; XX is gone
 
         pulsa(Qt::Key_F5);
         QVERIFY(!w_->HayError());
@@ -723,7 +723,7 @@ private Q_SLOTS:
         case 3: QTest::keyClicks(w_->CmbTop(), QStringLiteral("7")); break;
         }
         QVERIFY(w_->CambiosPendientes());
-        if (edicion == 3) QCOMPARE(frm_ParametrosRanking::IndiceLista(w_->CmbTop()), -1);
+        if (edicion == 3) QCOMPARE(VentanaRanking::IndiceLista(w_->CmbTop()), -1);
     }
 
     void validacion_data() {
@@ -814,12 +814,12 @@ private Q_SLOTS:
     void teclasDeLaBarra() {
         QVERIFY(abre());
         QString clave = QStringLiteral("inexistente");
-        w_->UtilQor1_BotonPresionado(clave);
+        w_->barraComandos_BotonPresionado(clave);
         QVERIFY(w_->isVisible() && guion_.registros.isEmpty());
         tecleaDefinicion(QStringLiteral("Minusculas"));
         marca({"FA", "RE", "AJ"});  // only the description-less type stays ticked
         clave = QStringLiteral("grabar");
-        w_->UtilQor1_BotonPresionado(clave);
+        w_->barraComandos_BotonPresionado(clave);
         QCOMPARE(fila(QStringLiteral("Minusculas")).value("COMPROBANTES").toString(), QStringLiteral("'AJ'"));
         QVERIFY(!w_->Agregando());
     }

@@ -1,5 +1,5 @@
 #include "ConsultasRanking.h"
-#include "outside/Funciones.h"
+#include "base/Funciones.h"
 #include <QDate>
 
 namespace ConsultasRanking {

@@ -2,7 +2,7 @@
 // The statements of a ranking run, as texts with `?` and the values to bind
 // in order. Kept apart from the run so the texts of both engines can be
 // checked without a server.
-#include "database/Dialecto.h"
+#include "datos/Dialecto.h"
 #include <QString>
 #include <QStringList>
 #include <QVariantList>

@@ -28,7 +28,7 @@
 //
 // Rules the run settles:
 // - Only the current user's rows are ever deleted, written or reported (the
-//   user key is ParametrosCorrida::usuario, else ModGlobal::UsuarioActual).
+//   user key is ParametrosCorrida::usuario, else Sesion::UsuarioActual).
 // - Periods: see Periodos.h. The last period includes FechaH itself.
 // - Codes compare as the server compares them: without regard to case, and
 //   trailing blanks do not count (typed bounds are right-trimmed before they
@@ -51,16 +51,15 @@
 #include "ConsultasRanking.h"
 #include "Periodos.h"
 #include "SQLiteDirecto.h"
-#include "outside/AccesoDatos.h"
-#include "outside/Fechas.h"
-#include "outside/Funciones.h"
-#include "outside/Interaccion.h"
-#include "outside/Moneda.h"
-#include "outside/Progreso.h"
-#include "outside/Sistema.h"
-#include "outside/reporte/Reporte.h"
-#include "startup/Convencion.h"
-#include "startup/ModGlobal.h"
+#include "datos/AccesoDatos.h"
+#include "base/Fechas.h"
+#include "base/Funciones.h"
+#include "base/Interaccion.h"
+#include "base/Moneda.h"
+#include "base/Progreso.h"
+#include "base/Sistema.h"
+#include "base/Convencion.h"
+#include "datos/Sesion.h"
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
@@ -200,7 +199,7 @@ public:
               r_.error = e.Description();
               return Funciones::MuestraError(e, kProcedimiento);
           }) {
-        usuario_ = p.usuario.isEmpty() ? ModGlobal::UsuarioActual : p.usuario;
+        usuario_ = p.claveUsuario();
     }
 
     ResultadoCorrida ejecuta(std::unique_ptr<Recordset>* rsDefinicion);
@@ -248,7 +247,6 @@ private:
     bool convieneRecorrido(Agrupacion a);
     void leeDescripciones();
     void grabaFilas();
-    void lanzaReporte();
     // Writes the rows as they stand when the run ends early.
     void grabaLoHecho();
 
@@ -299,7 +297,7 @@ ResultadoCorrida Corrida::ejecuta(std::unique_ptr<Recordset>* rsDefinicion) {
         if (!existe) {
             cierraProgreso();
             Interaccion::actual().mensaje(QStringLiteral("No existe el Nombre del Ranking Indicado"),
-                                          QLatin1String(ModGlobal::TituloPrograma), Botones::Aceptar, Icono::Ninguno);
+                                          QLatin1String(Sesion::TituloPrograma), Botones::Aceptar, Icono::Ninguno);
             r_.fin = FinCorrida::SinDefinicion;
             if (rsDefinicion) *rsDefinicion = std::move(rs);
             return r_;
@@ -349,13 +347,9 @@ ResultadoCorrida Corrida::ejecuta(std::unique_ptr<Recordset>* rsDefinicion) {
         grabacionIntentada_ = true;
         paso(QStringLiteral("grabar las filas"), [&] { grabaFilas(); });
         marca(QStringLiteral("grabar"));
-
-        // Phase 5: the report.
-        lanzaReporte();
-        marca(QStringLiteral("reporte"));
     } catch (const Cancelacion&) {
         grabaLoHecho();
-        Interaccion::actual().mensaje(QStringLiteral("Grabacion Abortada!"), QLatin1String(ModGlobal::TituloPrograma),
+        Interaccion::actual().mensaje(QStringLiteral("Grabacion Abortada!"), QLatin1String(Sesion::TituloPrograma),
                                       Botones::Aceptar, Icono::Ninguno);
         r_.fin = FinCorrida::Cancelada;
     } catch (const Abandono&) {
@@ -685,48 +679,11 @@ void Corrida::grabaFilas() {
     r_.filas = static_cast<int>(filas);
 }
 
-void Corrida::lanzaReporte() {
-    const QString empresa = ModGlobal::Cfg(QStringLiteral("NOMBRE"));
-    const QString usuarioSel = Sistema::NombreUsuario().toUpper() + u'|' + Sistema::NombreEquipo().toUpper();
-    const TextosReporte t = textosReporte(p_, empresa, usuarioSel);
-    Reporte& rep = Reporte::instancia();
-    rep.OpcionUno = true;
-    rep.OpcionDos = true;
-    rep.OpcionTres = false;
-    paso(QStringLiteral("abrir el reporte"), [&] {
-        rep.Imprime(t.plantilla, QStringList{QString(), QString()}, t.seleccion, ModGlobal::CadenaODBC, t.empresa,
-                    t.nombre, t.parametros);
-    });
-    paso(QStringLiteral("cerrar el reporte"), [&] { rep.Finaliza(20); });
-}
-
 }  // namespace
 
-ResultadoCorrida GeneraAuxiliar(const ParametrosCorrida& p, std::unique_ptr<Recordset>* rsDefinicion) {
+ResultadoCorrida ejecutaRanking(const ParametrosCorrida& p, std::unique_ptr<Recordset>* rsDefinicion) {
     Corrida c(p);
     return c.ejecuta(rsDefinicion);
-}
-
-QString plantillaReporte(int modeloGrafico) {
-    switch (modeloGrafico) {
-    case 1: return QStringLiteral("Rp_RankingCtaTGP2");
-    case 2: return QStringLiteral("Rp_RankingCtaTGP3");
-    case 3: return QStringLiteral("Rp_RankingCtaTG1");
-    case 4: return QStringLiteral("Rp_RankingCtaTG2");
-    case 5: return QStringLiteral("Rp_RankingCtaTG3");
-    default: return QStringLiteral("Rp_RankingCtaTGP1");
-    }
-}
-
-TextosReporte textosReporte(const ParametrosCorrida& p, const QString& empresa, const QString& usuarioSeleccion) {
-    TextosReporte t;
-    t.empresa = QStringLiteral("empresa = '") + empresa + u'\'';
-    t.parametros = QStringLiteral("Parametros = ' Fecha Desde: ") + p.fechaD.trimmed() + QStringLiteral(" Hasta: ") +
-                   p.fechaH.trimmed() + QStringLiteral(" Periodo: ") + p.textoPeriodicidad + u'\'';
-    t.nombre = QStringLiteral("NOMBREREP= '") + p.nombre + u'\'';
-    t.plantilla = plantillaReporte(p.modeloGrafico);
-    t.seleccion = QStringLiteral("UpperCase({Aux_EstadisticaCta.USUARIO}) = '") + usuarioSeleccion + u'\'';
-    return t;
 }
 
 std::optional<ParametrosCorrida> parametrosDeDefinicion(const QString& nombre) {

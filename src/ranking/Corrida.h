@@ -1,7 +1,8 @@
 #pragma once
 // The ranking run: clears the user's rows, finds the stored definition,
 // computes one row per group and period with its amount, the groups' totals
-// and descriptions, and opens the report of the chosen chart model.
+// and descriptions. Opening the report is the caller's business (the run's
+// rows are the report's input).
 #include "ParametrosCorrida.h"
 #include <QString>
 #include <QStringList>
@@ -28,23 +29,10 @@ struct ResultadoCorrida {
     std::vector<std::pair<QString, double>> tiempos;
 };
 
-// Runs a ranking for `p`. When `rsDefinicion` is given it receives the
+// Runs a ranking for `p` (its steps fail under the convention's procedure
+// "GeneraAuxiliar"). When `rsDefinicion` is given it receives the
 // recordset positioned on the definition found (the window keeps it).
-ResultadoCorrida GeneraAuxiliar(const ParametrosCorrida& p, std::unique_ptr<Recordset>* rsDefinicion = nullptr);
-
-// The texts the run hands to the report component.
-struct TextosReporte {
-    QString plantilla;   // "Rp_RankingCtaTGP1" ... "Rp_RankingCtaTG3"
-    QString empresa;     // "empresa = '<company>'"
-    QString nombre;      // "NOMBREREP= '<ranking name>'"
-    QString parametros;  // "Parametros = ' Fecha Desde: <d> Hasta: <h> Periodo: <text>'"
-    QString seleccion;   // "UpperCase({Aux_EstadisticaCta.USUARIO}) = '<USER|HOST>'"
-};
-// `empresa` is the configured company name; `usuarioSeleccion` the user key
-// the report selects (upper-case user and workstation joined by "|").
-TextosReporte textosReporte(const ParametrosCorrida& p, const QString& empresa, const QString& usuarioSeleccion);
-// Template of a chart model (the list index of the window's combo).
-QString plantillaReporte(int modeloGrafico);
+ResultadoCorrida ejecutaRanking(const ParametrosCorrida& p, std::unique_ptr<Recordset>* rsDefinicion = nullptr);
 
 // The ParametrosCorrida the window builds after loading the stored ranking
 // definition `nombre` (MA_ESTADISTICACTA, EsRanking = 1), so a run from the

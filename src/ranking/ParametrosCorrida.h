@@ -1,6 +1,7 @@
 #pragma once
 // What a ranking run reads from the window, once, as a value: the engine
 // never touches a widget.
+#include "datos/Sesion.h"
 #include <QString>
 
 struct ParametrosCorrida {
@@ -11,6 +12,10 @@ struct ParametrosCorrida {
     QString grupo;           // text of CmbGrupo: "Cuenta" or "Vendedor"
     int periodicidad = 0;    // list index of CmbPeriodicidad (0 "Diario" ... 6 "Anual")
     QString textoPeriodicidad;  // its text
-    int modeloGrafico = -1;  // list index of CmbTG, -1 when none chosen
-    QString usuario;         // the user key (UsuarioActual)
+    int modeloGrafico = -1;  // list index of cmbModeloGrafico, -1 when none chosen
+    QString usuario;         // the user key; empty: the session's (Sesion::UsuarioActual)
+
+    // The user key whose rows the run writes and the report reads: the one
+    // place where it is decided.
+    QString claveUsuario() const { return usuario.isEmpty() ? Sesion::UsuarioActual : usuario; }
 };

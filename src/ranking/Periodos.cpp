@@ -1,5 +1,5 @@
 #include "Periodos.h"
-#include "outside/Fechas.h"
+#include "base/Fechas.h"
 
 namespace Periodos {
 

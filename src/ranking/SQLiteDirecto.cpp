@@ -1,5 +1,5 @@
 #include "SQLiteDirecto.h"
-#include "outside/AccesoDatos.h"
+#include "datos/AccesoDatos.h"
 #include <QDate>
 #include <QSqlDriver>
 #include <QSqlError>

@@ -1,0 +1,32 @@
+#pragma once
+// Start-up and the values it leaves for the rest of the program.
+#include "base/ErrorRC.h"
+#include <QString>
+
+namespace Sesion {
+// Module-level values, set once by InicioSistema.
+extern QString UsuarioActual;   // USER|HOST, upper case
+extern double BarrasPlanas;     // toolbar style (INI "FlatToolbars", default 1)
+extern QString CarpetaPrograma; // the program folder, ending in '/'
+
+inline constexpr const char* TituloPrograma = "Ranking de Cuentas";
+
+// The value of key `clave` on the command line `linea` (see the extraction
+// rule: first occurrence, up to the next ';', '=' removed, trimmed).
+QString ExtraeParametro(const QString& linea, const QString& clave);
+
+// Prepares a run: program folder, user key, toolbar style, the shared
+// connection from the command line (unless already open), the report and
+// lookup components. Returns false when the connection could not be opened;
+// the caller then shows AccesoDatos::errorConexion() and ends the program.
+// `carpetaPrograma` is the folder of the program file.
+bool InicioSistema(const QString& lineaComando, const QString& carpetaPrograma);
+
+// Configuration value of `clave` in TA_CONFIGURACION: " " when absent, ""
+// when Null; errors follow the convention under "Cfg" (abort gives "").
+QString Cfg(const QString& clave);
+
+// The data-error screen in front of the error dialog of the save routine.
+// Returns 0 after its own message, else the dialog's answer (3, 4, 5).
+int ErrorDatos(const ErrorRC& error, const QString& nombre);
+}  // namespace Sesion

@@ -1,0 +1,378 @@
+#include "MaquetaReporte.h"
+#include "Dibujo.h"
+#include "Grafico.h"
+#include "base/Fechas.h"
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+using namespace Dibujo;
+
+namespace {
+constexpr double Margen = 28;
+constexpr double InicioPrimera = 86;   // below the full header
+constexpr double InicioOtras = 46;     // below the short header
+constexpr double Fondo = AltoPagina - 38;  // above the footer
+constexpr double AltoGrafico = 250, AltoGraficoMinimo = 190;
+constexpr double AltoRotulo = 13;
+constexpr double Separacion = 12;
+constexpr double Relleno = 3.5;        // inside each cell
+constexpr double AnchoDetalleMinimo = 120;
+
+const QColor FondoTitulos(0x34, 0x49, 0x5e);
+const QColor FondoAlterno(0xf3, 0xf5, 0xf8);
+const QColor FondoTotal(0xe2, 0xe7, 0xee);
+const QColor Tinta(0x1e, 0x1e, 0x1e);
+
+QString textoImporte(const Moneda& m) { return m.textoEs(2); }
+QString impreso(const QDateTime& t) {
+    return QStringLiteral("Impreso el %1 %2").arg(Fechas::textoCorto(t.date()), t.time().toString(QStringLiteral("HH:mm")));
+}
+QString textoFecha(const QDate& d) { return d.isValid() ? Fechas::textoCorto(d) : QStringLiteral("—"); }
+}  // namespace
+
+MaquetaReporte::MaquetaReporte(std::shared_ptr<const DatosReporte> datos) : d_(std::move(datos)) { arma(); }
+
+void MaquetaReporte::arma() {
+    const DatosReporte& d = *d_;
+    grafico_ = QRectF(Margen, InicioPrimera, AnchoPagina - 2 * Margen, AltoGrafico);
+    if (d.vacio()) {
+        paginas_ = {Pagina{}};
+        return;
+    }
+    const bool porPeriodos = d.plantilla.disposicion == Disposicion::Periodos;
+    const int nP = porPeriodos ? int(d.periodos.size()) : 0;
+    const double disponible = AnchoPagina - 2 * Margen;
+    // Column titles of periods longer than a day also show the end date.
+    conHasta_ = false;
+    for (const PeriodoReporte& p : d.periodos) conHasta_ = conHasta_ || p.hasta != p.desde;
+
+    // Column widths for a font size.
+    struct Anchos { double puesto, codigo, detalle, periodo, total; };
+    const auto mide = [&](double letra) {
+        Anchos a{};
+        a.puesto = std::max(ancho(QString::number(d.grupos.size()), letra, Letra::Estrecha),
+                            ancho(QStringLiteral("Nº"), letra, Letra::EstrechaNegrita)) + 2 * Relleno;
+        double cod = ancho(QStringLiteral("Código"), letra, Letra::EstrechaNegrita);
+        double det = 0;
+        for (const GrupoReporte& g : d.grupos) {
+            cod = std::max(cod, ancho(g.codigo, letra, Letra::Estrecha));
+            det = std::max(det, ancho(g.detalle, letra, Letra::Estrecha));
+        }
+        a.codigo = std::min(cod, 130.0) + 2 * Relleno;
+        a.detalle = std::clamp(det + 2 * Relleno, AnchoDetalleMinimo, 300.0);
+        double per = 0;
+        for (int p = 0; p < nP; ++p) {
+            per = std::max(per, ancho(textoFecha(d.periodos[p].desde), letra, Letra::EstrechaNegrita));
+            if (conHasta_) per = std::max(per, ancho(QStringLiteral("al ") + textoFecha(d.periodos[p].hasta), letra - 0.5, Letra::Estrecha));
+            per = std::max(per, ancho(textoImporte(d.totalesPeriodo[p]), letra, Letra::EstrechaNegrita));
+            for (const GrupoReporte& g : d.grupos) per = std::max(per, ancho(textoImporte(g.importes[p]), letra, Letra::Estrecha));
+        }
+        a.periodo = per + 2 * Relleno;
+        double tot = std::max(ancho(QStringLiteral("Total"), letra, Letra::EstrechaNegrita),
+                              ancho(textoImporte(d.totalGeneral), letra, Letra::EstrechaNegrita));
+        for (const GrupoReporte& g : d.grupos) tot = std::max(tot, ancho(textoImporte(g.total), letra, Letra::Estrecha));
+        a.total = tot + 2 * Relleno;
+        return a;
+    };
+
+    // The largest font with which every period fits in one band; else 7
+    // points and as many bands as needed, with the periods spread evenly.
+    int nBandas = 1;
+    Anchos a{};
+    if (porPeriodos) {
+        bool cabe = false;
+        for (double letra : {7.5, 7.0, 6.5, 6.0}) {
+            a = mide(letra);
+            letra_ = letra;
+            if (a.puesto + a.codigo + AnchoDetalleMinimo + nP * a.periodo + a.total <= disponible) { cabe = true; break; }
+        }
+        if (!cabe) {
+            letra_ = 7.0;
+            a = mide(letra_);
+            const double resto = disponible - a.puesto - a.codigo - AnchoDetalleMinimo - a.total;
+            const int k = std::max(1, int(std::floor(resto / a.periodo)));
+            nBandas = (nP + k - 1) / k;
+        }
+    } else {
+        letra_ = 8.0;
+        a = mide(letra_);
+    }
+    altoFila_ = std::round(letra_ * 1.7 * 2) / 2;
+    altoTitulos_ = porPeriodos && conHasta_ ? std::round(letra_ * 2.9) : altoFila_ + 2;
+
+    // Bands of periods differ by one column at most.
+    for (int b = 0; b < nBandas; ++b) {
+        Banda banda;
+        const int p0 = int(qint64(b) * nP / nBandas), p1 = int(qint64(b + 1) * nP / nBandas);
+        const double fijos = a.puesto + a.codigo + (p1 - p0) * a.periodo + a.total;
+        // The description takes what it needs (and some air), up to the page's width.
+        const double detalle = std::max(AnchoDetalleMinimo, std::min(a.detalle + 24, disponible - fijos));
+        double x = Margen;
+        const auto agrega = [&](TipoColumna t, double w, int periodo = -1) {
+            banda.columnas << Columna{t, x, w, periodo};
+            x += w;
+        };
+        agrega(TipoColumna::Puesto, a.puesto);
+        agrega(TipoColumna::Codigo, a.codigo);
+        agrega(TipoColumna::Detalle, detalle);
+        for (int p = p0; p < p1; ++p) agrega(TipoColumna::Periodo, a.periodo, p);
+        agrega(TipoColumna::Total, a.total);
+        banda.ancho = x - Margen;
+        if (nBandas > 1)
+            banda.rotulo = QStringLiteral("Períodos del %1 al %2 (%3 de %4)")
+                               .arg(textoFecha(d.periodos[p0].desde), textoFecha(d.periodos[p1 - 1].hasta))
+                               .arg(b + 1)
+                               .arg(nBandas);
+        bandas_ << banda;
+    }
+
+    // Flow the bands' rows over the pages; the total row is the last row.
+    const int filas = int(d.grupos.size()) + 1;
+    const auto altoBanda = [&](int b, int n) {
+        return (bandas_[b].rotulo.isEmpty() ? 0 : AltoRotulo) + altoTitulos_ + n * altoFila_;
+    };
+    // A table (or first band) that would leave a few rows for page 2 takes
+    // their room from the chart.
+    const double falta = grafico_.bottom() + Separacion + altoBanda(0, filas) - Fondo;
+    if (falta > 0 && AltoGrafico - falta >= AltoGraficoMinimo) grafico_.setHeight(AltoGrafico - falta);
+    paginas_ = {Pagina{}};
+    double y = grafico_.bottom() + Separacion;
+    for (int b = 0; b < nBandas; ++b) {
+        const double cabecera = (bandas_[b].rotulo.isEmpty() ? 0 : AltoRotulo) + altoTitulos_;
+        // A band that fits on a page of its own is not cut.
+        if (b > 0 && y + altoBanda(b, filas) > Fondo && InicioOtras + altoBanda(b, filas) <= Fondo && y > InicioOtras) {
+            paginas_ << Pagina{};
+            y = InicioOtras;
+        }
+        int fila = 0;
+        bool continuacion = false;
+        while (fila < filas) {
+            const int caben = int(std::floor((Fondo - y - cabecera) / altoFila_ + 1e-6));
+            if (caben < std::min(filas - fila, 3)) {
+                paginas_ << Pagina{};
+                y = InicioOtras;
+                continue;
+            }
+            int hasta = std::min(filas, fila + caben);
+            // Keep the total row with at least one group.
+            if (hasta == filas - 1 && hasta - fila >= 2) --hasta;
+            paginas_.last().tramos << Tramo{b, fila, hasta, y, continuacion};
+            y += cabecera + (hasta - fila) * altoFila_ + Separacion;
+            fila = hasta;
+            continuacion = true;
+            if (fila < filas) {
+                paginas_ << Pagina{};
+                y = InicioOtras;
+            }
+        }
+    }
+}
+
+QString MaquetaReporte::celda(const Columna& c, int fila, bool* negativo) const {
+    const DatosReporte& d = *d_;
+    const bool total = fila >= d.grupos.size();
+    Moneda m;
+    switch (c.tipo) {
+    case TipoColumna::Puesto: return total ? QString() : QString::number(fila + 1);
+    case TipoColumna::Codigo: return total ? QStringLiteral("Total") : d.grupos[fila].codigo;
+    case TipoColumna::Detalle: return total ? QString() : d.grupos[fila].detalle;
+    case TipoColumna::Periodo: m = total ? d.totalesPeriodo[c.periodo] : d.grupos[fila].importes[c.periodo]; break;
+    case TipoColumna::Total: m = total ? d.totalGeneral : d.grupos[fila].total; break;
+    }
+    if (negativo) *negativo = m < Moneda();
+    return textoImporte(m);
+}
+
+void MaquetaReporte::pinta(QPainter& p, int pagina) const {
+    if (pagina < 0 || pagina >= paginas()) return;
+    const QPaintDevice* dev = p.device();
+    const double s = std::min(dev->width() / AnchoPagina, dev->height() / AltoPagina);
+    p.save();
+    p.translate((dev->width() - AnchoPagina * s) / 2, (dev->height() - AltoPagina * s) / 2);
+    p.scale(s, s);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.fillRect(QRectF(0, 0, AnchoPagina, AltoPagina), Qt::white);
+
+    pintaEncabezado(p, pagina);
+    if (pagina == 0) {
+        if (d_->vacio()) {
+            p.setPen(QPen(QColor(0xb8, 0xc0, 0xcc), 0.8, Qt::DashLine));
+            p.setBrush(QColor(0xf7, 0xf8, 0xfa));
+            p.drawRect(grafico_);
+            fuente(p, 13, Letra::Negrita);
+            p.setPen(colorTextoSuave());
+            Dibujo::texto(p, grafico_, Qt::AlignCenter, textoSinDatos());
+        } else {
+            pintaGrafico(p, grafico_, d_->grafico);
+        }
+    }
+    for (const Tramo& t : paginas_[pagina].tramos) pintaTramo(p, t);
+    pintaPie(p, pagina);
+    p.restore();
+}
+
+void MaquetaReporte::pintaEncabezado(QPainter& p, int pagina) const {
+    const DatosReporte& d = *d_;
+    const double ancho = AnchoPagina - 2 * Margen;
+    const QString empresa = d.formula(QStringLiteral("empresa")).trimmed();
+    const QString nombre = d.formula(QStringLiteral("NOMBREREP")).trimmed();
+    const QString parametros = d.formula(QStringLiteral("Parametros")).trimmed();
+    const double anchoTitulo = Dibujo::ancho(d.plantilla.titulo, 8, Letra::Normal) + 4;
+    if (pagina == 0) {
+        fuente(p, 8, Letra::Normal);
+        p.setPen(colorTextoSuave());
+        Dibujo::texto(p, QRectF(Margen, 24, ancho, 14), Qt::AlignRight | Qt::AlignVCenter, d.plantilla.titulo);
+        fuente(p, 11, Letra::Negrita);
+        p.setPen(Tinta);
+        Dibujo::texto(p, QRectF(Margen, 22, ancho - anchoTitulo - 10, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                   recorta(empresa, 11, Letra::Negrita, ancho - anchoTitulo - 10));
+        fuente(p, 16, Letra::Negrita);
+        p.setPen(FondoTitulos);
+        Dibujo::texto(p, QRectF(Margen, 39, ancho, 22), Qt::AlignLeft | Qt::AlignVCenter, recorta(nombre, 16, Letra::Negrita, ancho));
+        fuente(p, 8.5, Letra::Normal);
+        p.setPen(Tinta);
+        Dibujo::texto(p, QRectF(Margen, 62, ancho, 12), Qt::AlignLeft | Qt::AlignVCenter, recorta(parametros, 8.5, Letra::Normal, ancho));
+        p.setPen(QPen(FondoTitulos, 1.0));
+        p.drawLine(QPointF(Margen, 78), QPointF(AnchoPagina - Margen, 78));
+    } else {
+        fuente(p, 7.5, Letra::Normal);
+        p.setPen(colorTextoSuave());
+        Dibujo::texto(p, QRectF(Margen, 22, ancho, 12), Qt::AlignRight | Qt::AlignVCenter, d.plantilla.titulo);
+        QString linea = empresa;
+        if (!nombre.isEmpty()) linea += (linea.isEmpty() ? QString() : QStringLiteral("  ·  ")) + nombre;
+        fuente(p, 8.5, Letra::Negrita);
+        p.setPen(Tinta);
+        Dibujo::texto(p, QRectF(Margen, 22, ancho - anchoTitulo - 10, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                   recorta(linea, 8.5, Letra::Negrita, ancho - anchoTitulo - 10));
+        p.setPen(QPen(FondoTitulos, 0.8));
+        p.drawLine(QPointF(Margen, 37), QPointF(AnchoPagina - Margen, 37));
+    }
+}
+
+void MaquetaReporte::pintaPie(QPainter& p, int pagina) const {
+    const double y = AltoPagina - 30;
+    p.setPen(QPen(QColor(0xc4, 0xca, 0xd3), 0.5));
+    p.drawLine(QPointF(Margen, y), QPointF(AnchoPagina - Margen, y));
+    fuente(p, 7, Letra::Normal);
+    p.setPen(colorTextoSuave());
+    const QRectF r(Margen, y + 2, AnchoPagina - 2 * Margen, 11);
+    Dibujo::texto(p, r, Qt::AlignLeft | Qt::AlignVCenter, impreso(d_->impreso));
+    Dibujo::texto(p, r, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(paginas()));
+}
+
+void MaquetaReporte::pintaTramo(QPainter& p, const Tramo& t) const {
+    const DatosReporte& d = *d_;
+    const Banda& b = bandas_[t.banda];
+    const double izq = Margen, der = Margen + b.ancho;
+    double y = t.y;
+    if (!b.rotulo.isEmpty()) {
+        fuente(p, 7.5, Letra::Negrita);
+        p.setPen(FondoTitulos);
+        Dibujo::texto(p, QRectF(izq, y, b.ancho, AltoRotulo - 2), Qt::AlignLeft | Qt::AlignVCenter,
+                   b.rotulo + (t.continuacion ? QStringLiteral(" (continuación)") : QString()));
+        y += AltoRotulo;
+    }
+
+    // Column titles.
+    p.fillRect(QRectF(izq, y, b.ancho, altoTitulos_), FondoTitulos);
+    p.setPen(Qt::white);
+    for (const Columna& c : b.columnas) {
+        const QRectF r(c.x + Relleno, y, c.ancho - 2 * Relleno, altoTitulos_);
+        fuente(p, letra_, Letra::EstrechaNegrita);
+        switch (c.tipo) {
+        case TipoColumna::Puesto: Dibujo::texto(p, r, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Nº")); break;
+        case TipoColumna::Codigo: Dibujo::texto(p, r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Código")); break;
+        case TipoColumna::Detalle: Dibujo::texto(p, r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Descripción")); break;
+        case TipoColumna::Total: Dibujo::texto(p, r, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Total")); break;
+        case TipoColumna::Periodo: {
+            const PeriodoReporte& per = d.periodos[c.periodo];
+            const QRectF arriba(r.left(), y + 2, r.width(), altoTitulos_ / 2 - 1);
+            const QRectF abajo(r.left(), y + altoTitulos_ / 2, r.width(), altoTitulos_ / 2 - 2);
+            if (!conHasta_) {
+                Dibujo::texto(p, r, Qt::AlignRight | Qt::AlignVCenter, textoFecha(per.desde));
+                break;
+            }
+            Dibujo::texto(p, arriba, Qt::AlignRight | Qt::AlignVCenter, textoFecha(per.desde));
+            fuente(p, letra_ - 0.5, Letra::Estrecha);
+            p.setPen(QColor(0xd5, 0xdc, 0xe4));
+            Dibujo::texto(p, abajo, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("al ") + textoFecha(per.hasta));
+            p.setPen(Qt::white);
+            break;
+        }
+        }
+    }
+    y += altoTitulos_;
+
+    // Rows: the groups, then the total.
+    for (int fila = t.desde; fila < t.hasta; ++fila) {
+        const bool total = fila >= d.grupos.size();
+        const QRectF r(izq, y, b.ancho, altoFila_);
+        if (total) {
+            p.fillRect(r, FondoTotal);
+            p.setPen(QPen(FondoTitulos, 0.8));
+            p.drawLine(QPointF(izq, y), QPointF(der, y));
+        } else if (fila % 2 == 1) {
+            p.fillRect(r, FondoAlterno);
+        }
+        for (const Columna& c : b.columnas) {
+            bool negativo = false;
+            QString valor = celda(c, fila, &negativo);
+            const Letra letra = total ? Letra::EstrechaNegrita : Letra::Estrecha;
+            QRectF rc(c.x + Relleno, y, c.ancho - 2 * Relleno, altoFila_);
+            Qt::Alignment al = Qt::AlignRight | Qt::AlignVCenter;
+            if (c.tipo == TipoColumna::Codigo || c.tipo == TipoColumna::Detalle) {
+                al = Qt::AlignLeft | Qt::AlignVCenter;
+                if (!total) valor = recorta(valor, letra_, letra, rc.width());
+            }
+            fuente(p, letra_, letra);
+            p.setPen(negativo ? colorNegativo() : c.tipo == TipoColumna::Puesto ? colorTextoSuave() : Tinta);
+            if (total && c.tipo == TipoColumna::Codigo) rc.setWidth(rc.width() + 200);  // "Total" may run into the description
+            Dibujo::texto(p, rc, al, valor);
+        }
+        y += altoFila_;
+    }
+    p.setPen(QPen(QColor(0xc4, 0xca, 0xd3), 0.5));
+    p.drawLine(QPointF(izq, y), QPointF(der, y));
+}
+
+QString MaquetaReporte::texto(const DatosReporte& d) {
+    QStringList l;
+    l << d.formula(QStringLiteral("empresa")).trimmed() << d.formula(QStringLiteral("NOMBREREP")).trimmed()
+      << d.formula(QStringLiteral("Parametros")).trimmed() << d.plantilla.titulo;
+    if (d.vacio()) {
+        l << textoSinDatos();
+        return l.join(u'\n') + u'\n';
+    }
+    const bool porPeriodos = d.plantilla.disposicion == Disposicion::Periodos;
+    QStringList t{QStringLiteral("Nº"), QStringLiteral("Código"), QStringLiteral("Descripción")};
+    if (porPeriodos)
+        for (const PeriodoReporte& p : d.periodos) t << textoFecha(p.desde);
+    t << QStringLiteral("Total");
+    l << t.join(u'\t');
+    for (qsizetype i = 0; i <= d.grupos.size(); ++i) {
+        const bool total = i == d.grupos.size();
+        QStringList f;
+        if (total) f << QString() << QStringLiteral("Total") << QString();
+        else f << QString::number(i + 1) << d.grupos[i].codigo << d.grupos[i].detalle;
+        if (porPeriodos)
+            for (qsizetype p = 0; p < d.periodos.size(); ++p)
+                f << textoImporte(total ? d.totalesPeriodo[p] : d.grupos[i].importes[p]);
+        f << textoImporte(total ? d.totalGeneral : d.grupos[i].total);
+        l << f.join(u'\t');
+    }
+    return l.join(u'\n') + u'\n';
+}
+
+DocumentoVista MaquetaReporte::documento(std::shared_ptr<const DatosReporte> datos) {
+    auto m = std::make_shared<MaquetaReporte>(datos);
+    DocumentoVista doc;
+    const QString nombre = datos->formula(QStringLiteral("NOMBREREP")).trimmed();
+    doc.titulo = nombre.isEmpty() ? datos->plantilla.titulo : nombre + QStringLiteral(" — ") + datos->plantilla.titulo;
+    doc.paginas = m->paginas();
+    doc.tamanoPagina = QSizeF(AnchoPagina, AltoPagina);
+    doc.pinta = [m](QPainter& p, int pagina) { m->pinta(p, pagina); };
+    return doc;
+}

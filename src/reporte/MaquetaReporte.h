@@ -1,0 +1,70 @@
+#pragma once
+// The pages of a report: laid out once from its data on an A4 landscape
+// sheet, drawn on demand at any device size.
+//
+// Page 1: header (company, ranking name, parameters, the template's title),
+// the chart, and the table of every group below it; the table runs on over
+// as many pages as it needs, with a short header and its column titles
+// repeated. Per period, when the period columns do not fit across the page
+// the table is cut into bands of periods, one after the other, each with the
+// group columns and the total. Every page ends with the print date and
+// "Página n de m". An empty report has one page that says so.
+#include "DatosReporte.h"
+#include "base/Interaccion.h"
+#include <QList>
+#include <QRectF>
+#include <memory>
+
+class QPainter;
+
+class MaquetaReporte {
+public:
+    explicit MaquetaReporte(std::shared_ptr<const DatosReporte> datos);
+
+    int paginas() const { return static_cast<int>(paginas_.size()); }
+    // Draws page `pagina` (from 0) filling the painter's device, centred.
+    void pinta(QPainter& p, int pagina) const;
+    // Header lines, then the table (cells separated by tabs), or the no-data
+    // message (needs no fonts: no layout is made).
+    static QString texto(const DatosReporte& d);
+    // Number of bands the table is cut into (1 when every period fits).
+    int bandas() const { return static_cast<int>(bandas_.size()); }
+
+    // The document for the preview and the outputs (it keeps the layout alive).
+    static DocumentoVista documento(std::shared_ptr<const DatosReporte> datos);
+
+private:
+    enum class TipoColumna { Puesto, Codigo, Detalle, Periodo, Total };
+    struct Columna {
+        TipoColumna tipo;
+        double x = 0, ancho = 0;
+        int periodo = -1;
+    };
+    struct Banda {
+        QList<Columna> columnas;
+        QString rotulo;  // "Períodos del ... al ... (i de n)" when there are several bands
+        double ancho = 0;
+    };
+    struct Tramo {
+        int banda = 0;
+        int desde = 0, hasta = 0;  // rows [desde, hasta): groups, then the total row
+        double y = 0;
+        bool continuacion = false;
+    };
+    struct Pagina {
+        QList<Tramo> tramos;
+    };
+
+    void arma();
+    void pintaEncabezado(QPainter& p, int pagina) const;
+    void pintaPie(QPainter& p, int pagina) const;
+    void pintaTramo(QPainter& p, const Tramo& t) const;
+    QString celda(const Columna& c, int fila, bool* negativo = nullptr) const;
+
+    std::shared_ptr<const DatosReporte> d_;
+    QList<Banda> bandas_;
+    QList<Pagina> paginas_;
+    double letra_ = 7.5, altoFila_ = 12, altoTitulos_ = 14;
+    bool conHasta_ = true;  // periods longer than a day: titles show both dates
+    QRectF grafico_;
+};

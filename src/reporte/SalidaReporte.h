@@ -1,0 +1,25 @@
+#pragma once
+// Where a report's pages go: PDF, PNG, the printer; and its data as CSV.
+// Every failure raises ErrorRC with a Spanish description naming the file.
+#include "DatosReporte.h"
+#include "base/Interaccion.h"
+#include <QStringList>
+
+class QPrinter;
+
+namespace SalidaReporte {
+// Every page into one PDF file (A4 landscape).
+void pdf(const DocumentoVista& doc, const QString& ruta);
+// One PNG per page at `dpi`: `ruta` for page 1, then name-2.png, name-3.png...
+// Returns the files written.
+QStringList png(const DocumentoVista& doc, const QString& ruta, int dpi = 150);
+// The file name of page `pagina` (from 0) for `ruta`.
+QString rutaPng(const QString& ruta, int pagina);
+// Every page on `impresora` (already set up).
+void imprime(const DocumentoVista& doc, QPrinter& impresora);
+// Every page on the default printer.
+void imprimePredeterminada(const DocumentoVista& doc);
+// The data as semicolon-separated text, UTF-8 with BOM.
+void csv(const DatosReporte& datos, const QString& ruta);
+QByteArray textoCsv(const DatosReporte& datos);
+}  // namespace SalidaReporte

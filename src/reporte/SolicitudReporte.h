@@ -1,0 +1,25 @@
+#pragma once
+// What the report component is asked to make: one value, built by whoever ran
+// the ranking (the window or the command line) and handed to Reporte::emite.
+#include <QString>
+
+struct ParametrosCorrida;
+
+struct SolicitudReporte {
+    QString plantilla;   // template name: "Rp_RankingCtaTGP1" ... "Rp_RankingCtaTG3"
+    QString usuario;     // the user key whose rows of AUX_EstadisticaCta are read
+    QString empresa;     // company name, first header line
+    QString nombre;      // ranking name, second header line
+    QString parametros;  // " Fecha Desde: <d> Hasta: <h> Periodo: <text>", third header line
+    // "" (the settings file decides), "pantalla", "impresora", or a .pdf,
+    // .png or .csv file path.
+    QString destino;
+
+    // The request for the report of a run of `p`: the template of its chart
+    // model, its user key, its name and the text of its parameters.
+    static SolicitudReporte deCorrida(const ParametrosCorrida& p, const QString& empresa, const QString& destino = {});
+};
+
+// Template of a chart model (the list index of the window's combo; any other
+// value gives the first model's).
+QString plantillaReporte(int modeloGrafico);

@@ -1,0 +1,253 @@
+#include "VistaPrevia.h"
+#include "reporte/SalidaReporte.h"
+#include "base/ErrorRC.h"
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+// Folder of the last save, offered again in the same session.
+QString& ultimaCarpeta() {
+    static QString c = QDir::homePath();
+    return c;
+}
+
+class Dialogo : public QDialog {
+public:
+    Dialogo(const DocumentoVista& doc, QWidget* padre) : QDialog(padre), doc_(doc) {
+        setWindowTitle(QStringLiteral("Vista previa - ") + doc.titulo);
+        setModal(true);
+
+        anterior_ = new QPushButton(QStringLiteral("◀ &Anterior"));
+        siguiente_ = new QPushButton(QStringLiteral("&Siguiente ▶"));
+        pagina_ = new QLabel;
+        pagina_->setObjectName(QStringLiteral("pagina"));
+        pagina_->setMinimumWidth(110);
+        pagina_->setAlignment(Qt::AlignCenter);
+        zoom_ = new QComboBox;
+        zoom_->addItem(QStringLiteral("Página entera"), 0);
+        zoom_->addItem(QStringLiteral("Ancho de página"), -1);
+        for (int z : {50, 75, 100, 125, 150, 200}) zoom_->addItem(QStringLiteral("%1 %").arg(z), z);
+        zoom_->setToolTip(QStringLiteral("Tamaño de la página en pantalla (Ctrl+más, Ctrl+menos)"));
+        auto* imprimir = new QPushButton(QStringLiteral("&Imprimir"));
+        imprimir->setToolTip(QStringLiteral("Imprimir el reporte (Ctrl+P)"));
+        auto* pdf = new QPushButton(QStringLiteral("Guardar &PDF"));
+        pdf->setToolTip(QStringLiteral("Guardar el reporte como PDF (Ctrl+S)"));
+        auto* png = new QPushButton(QStringLiteral("Guardar P&NG"));
+        png->setToolTip(QStringLiteral("Guardar cada página como imagen PNG"));
+        auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"));
+        cerrar->setToolTip(QStringLiteral("Cerrar la vista previa (Esc)"));
+        for (QPushButton* b : {anterior_, siguiente_, imprimir, pdf, png, cerrar}) b->setAutoDefault(false);
+
+        auto* barra = new QHBoxLayout;
+        barra->addWidget(anterior_);
+        barra->addWidget(pagina_);
+        barra->addWidget(siguiente_);
+        barra->addSpacing(16);
+        barra->addWidget(zoom_);
+        barra->addStretch(1);
+        barra->addWidget(imprimir);
+        barra->addWidget(pdf);
+        barra->addWidget(png);
+        barra->addSpacing(8);
+        barra->addWidget(cerrar);
+
+        hoja_ = new QLabel;
+        hoja_->setObjectName(QStringLiteral("hoja"));
+        hoja_->setAlignment(Qt::AlignCenter);
+        area_ = new QScrollArea;
+        area_->setWidget(hoja_);
+        area_->setWidgetResizable(true);
+        area_->setAlignment(Qt::AlignCenter);
+        area_->setBackgroundRole(QPalette::Dark);
+        area_->setFocusPolicy(Qt::StrongFocus);
+
+        estado_ = new QLabel;
+        estado_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+        auto* l = new QVBoxLayout(this);
+        l->addLayout(barra);
+        l->addWidget(area_, 1);
+        l->addWidget(estado_);
+
+        connect(anterior_, &QPushButton::clicked, this, [this] { irA(actual_ - 1); });
+        connect(siguiente_, &QPushButton::clicked, this, [this] { irA(actual_ + 1); });
+        connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { dibuja(); });
+        connect(imprimir, &QPushButton::clicked, this, [this] { imprime(); });
+        connect(pdf, &QPushButton::clicked, this, [this] { guardaPdf(); });
+        connect(png, &QPushButton::clicked, this, [this] { guardaPng(); });
+        connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+
+        const auto atajo = [this](const QKeySequence& k, auto f) {
+            auto* s = new QShortcut(k, this);
+            s->setContext(Qt::WindowShortcut);
+            connect(s, &QShortcut::activated, this, f);
+        };
+        atajo(QKeySequence(Qt::Key_PageDown), [this] { irA(actual_ + 1); });
+        atajo(QKeySequence(Qt::Key_PageUp), [this] { irA(actual_ - 1); });
+        atajo(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { irA(0); });
+        atajo(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { irA(doc_.paginas - 1); });
+        atajo(QKeySequence::Print, [this] { imprime(); });
+        atajo(QKeySequence::Save, [this] { guardaPdf(); });
+        atajo(QKeySequence::ZoomIn, [this] { zoom_->setCurrentIndex(std::min(zoom_->currentIndex() + 1, zoom_->count() - 1)); });
+        atajo(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { zoom_->setCurrentIndex(std::min(zoom_->currentIndex() + 1, zoom_->count() - 1)); });
+        atajo(QKeySequence::ZoomOut, [this] { zoom_->setCurrentIndex(std::max(zoom_->currentIndex() - 1, 0)); });
+
+        QSize tam(1100, 820);
+        if (const QScreen* pantalla = padre ? padre->screen() : QGuiApplication::primaryScreen()) {
+            const QRect disp = pantalla->availableGeometry();
+            tam = tam.boundedTo(QSize(disp.width() * 9 / 10, disp.height() * 9 / 10));
+        }
+        resize(tam);
+        irA(0);
+        area_->setFocus();
+    }
+
+protected:
+    // The page fits the view once the layout has given the view its size:
+    // redrawn after the pending layout of a show or a resize.
+    void resizeEvent(QResizeEvent* e) override {
+        QDialog::resizeEvent(e);
+        if (zoom_->currentData().toInt() <= 0) QTimer::singleShot(0, this, [this] { dibuja(); });
+    }
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        QTimer::singleShot(0, this, [this] { dibuja(); });
+    }
+
+private:
+    void irA(int pagina) {
+        if (doc_.paginas <= 0) pagina = 0;
+        else pagina = std::clamp(pagina, 0, doc_.paginas - 1);
+        actual_ = pagina;
+        pagina_->setText(QStringLiteral("Página %1 de %2").arg(doc_.paginas ? actual_ + 1 : 0).arg(doc_.paginas));
+        anterior_->setEnabled(actual_ > 0);
+        siguiente_->setEnabled(actual_ < doc_.paginas - 1);
+        dibuja();
+        area_->verticalScrollBar()->setValue(0);
+    }
+
+    void dibuja() {
+        if (!doc_.pinta || doc_.paginas <= 0 || doc_.tamanoPagina.isEmpty()) return;
+        const QSizeF pt = doc_.tamanoPagina;
+        const QSize vista = area_->viewport()->size() - QSize(24, 24);
+        const int modo = zoom_->currentData().toInt();
+        const double dpiPantalla = logicalDpiX() > 0 ? logicalDpiX() : 96;
+        double escala;  // screen pixels per point
+        if (modo == 0) escala = std::min(vista.width() / pt.width(), vista.height() / pt.height());
+        else if (modo < 0) escala = (vista.width() - area_->verticalScrollBar()->sizeHint().width()) / pt.width();
+        else escala = modo / 100.0 * dpiPantalla / 72.0;
+        escala = std::max(escala, 0.2);
+        const qreal dpr = devicePixelRatioF();
+        QImage img(QSize(qRound(pt.width() * escala * dpr), qRound(pt.height() * escala * dpr)), QImage::Format_ARGB32_Premultiplied);
+        const int dpm = qRound(dpiPantalla * dpr / 0.0254);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            doc_.pinta(p, actual_);
+            p.setPen(QColor(0x90, 0x90, 0x90));
+            p.drawRect(img.rect().adjusted(0, 0, -1, -1));
+        }
+        img.setDevicePixelRatio(dpr);
+        hoja_->setPixmap(QPixmap::fromImage(img));
+    }
+
+    QString nombreSugerido(const QString& extension) const {
+        QString n = doc_.titulo;
+        n.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]+")), QStringLiteral("_"));
+        n = n.simplified();
+        if (n.isEmpty()) n = QStringLiteral("reporte");
+        return QDir(ultimaCarpeta()).filePath(n + extension);
+    }
+
+    QString pideArchivo(const QString& titulo, const QString& filtro, const QString& extension) {
+        QString ruta = QFileDialog::getSaveFileName(this, titulo, nombreSugerido(extension), filtro);
+        if (ruta.isEmpty()) return {};
+        if (!ruta.endsWith(extension, Qt::CaseInsensitive)) ruta += extension;
+        ultimaCarpeta() = QFileInfo(ruta).absolutePath();
+        return ruta;
+    }
+
+    void avisa(const ErrorRC& e) {
+        Interaccion::actual().mensaje(e.Description(), QStringLiteral("Vista previa"), Botones::Aceptar, Icono::Exclamacion);
+    }
+
+    void guardaPdf() {
+        const QString ruta = pideArchivo(QStringLiteral("Guardar el reporte como PDF"), QStringLiteral("Documentos PDF (*.pdf)"),
+                                         QStringLiteral(".pdf"));
+        if (ruta.isEmpty()) return;
+        try {
+            SalidaReporte::pdf(doc_, ruta);
+            estado_->setText(QStringLiteral("Guardado en %1").arg(QDir::toNativeSeparators(ruta)));
+        } catch (const ErrorRC& e) { avisa(e); }
+    }
+
+    void guardaPng() {
+        const QString ruta = pideArchivo(QStringLiteral("Guardar el reporte como PNG"), QStringLiteral("Imágenes PNG (*.png)"),
+                                         QStringLiteral(".png"));
+        if (ruta.isEmpty()) return;
+        try {
+            const QStringList escritos = SalidaReporte::png(doc_, ruta);
+            estado_->setText(escritos.size() == 1
+                                 ? QStringLiteral("Guardado en %1").arg(QDir::toNativeSeparators(ruta))
+                                 : QStringLiteral("Guardadas %1 imágenes, una por página: %2 … %3")
+                                       .arg(escritos.size())
+                                       .arg(QDir::toNativeSeparators(escritos.first()), QFileInfo(escritos.last()).fileName()));
+        } catch (const ErrorRC& e) { avisa(e); }
+    }
+
+    void imprime() {
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setDocName(doc_.titulo);
+        impresora.setFromTo(1, std::max(1, doc_.paginas));
+        QPrintDialog dialogo(&impresora, this);
+        dialogo.setWindowTitle(QStringLiteral("Imprimir el reporte"));
+        dialogo.setMinMax(1, std::max(1, doc_.paginas));
+        dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        if (dialogo.exec() != QDialog::Accepted) return;
+        if (impresora.printRange() != QPrinter::PageRange) impresora.setFromTo(0, 0);
+        try {
+            SalidaReporte::imprime(doc_, impresora);
+            estado_->setText(QStringLiteral("Enviado a %1").arg(impresora.printerName().isEmpty() ? impresora.outputFileName() : impresora.printerName()));
+        } catch (const ErrorRC& e) { avisa(e); }
+    }
+
+    DocumentoVista doc_;
+    int actual_ = 0;
+    QPushButton *anterior_ = nullptr, *siguiente_ = nullptr;
+    QLabel *pagina_ = nullptr, *hoja_ = nullptr, *estado_ = nullptr;
+    QComboBox* zoom_ = nullptr;
+    QScrollArea* area_ = nullptr;
+};
+}  // namespace
+
+namespace VistaPrevia {
+void muestra(const DocumentoVista& doc, QWidget* padre) {
+    Dialogo d(doc, padre);
+    d.exec();
+}
+
+QDialog* crea(const DocumentoVista& doc, QWidget* padre) { return new Dialogo(doc, padre); }
+}  // namespace VistaPrevia
