@@ -154,21 +154,21 @@ public:
             QStringList gs;
             while (q.next()) gs << q.value(0).toString();
             // A description not found is an empty text, not Null.
-            auto sinComillas = [](const QVariant& d) {
-                const QString t = Funciones::QuitaCaracter(Funciones::NoNulo(d).toString(), "'");
+            auto sinComillas = [](const QVariant& v) {
+                const QString t = Funciones::QuitaCaracter(Funciones::NoNulo(v).toString(), "'");
                 return t.isNull() ? QStringLiteral("") : t;
             };
             for (const QString& grupo : gs) {
                 const QString g = grupo.trimmed();
                 if (porCuenta) {
-                    const QVariant d = AccesoDatos::instancia().TraeCampo("ma_Cuentas", g, "Descripcion", "Codigo", 8);
+                    const QVariant desc = AccesoDatos::instancia().TraeCampo("ma_Cuentas", g, "Descripcion", "Codigo", 8);
                     consulta("update AUX_REF SET Detalle = ? Where Grupo = ?",
-                             {sinComillas(d), grupo});
+                             {sinComillas(desc), grupo});
                 } else {
                     const QString c = F(g);
-                    const QVariant d = AccesoDatos::instancia().TraeCampo("V_TA_Vendedores", c, "Nombre", "IdVendedor", 8);
+                    const QVariant desc = AccesoDatos::instancia().TraeCampo("V_TA_Vendedores", c, "Nombre", "IdVendedor", 8);
                     consulta("update AUX_REF SET Detalle = ? Where Grupo = ?",
-                             {sinComillas(d), c});
+                             {sinComillas(desc), c});
                 }
             }
         }

@@ -135,8 +135,8 @@ private Q_SLOTS:
         // among the largest by absolute total.
         for (int g = 1; g <= 13; ++g) {
             const QString codigo = QStringLiteral("6.0.%1").arg(g, 2, 10, QChar(u'0'));
-            const Moneda base = g == 13 ? m("-90000") : Moneda::desdeEntero(1000 * (14 - g));
-            filas << trimestre(QStringLiteral("CARLA|PC3"), codigo, QStringLiteral("Cuenta %1").arg(g), {base, base});
+            const Moneda importe = g == 13 ? m("-90000") : Moneda::desdeEntero(1000 * (14 - g));
+            filas << trimestre(QStringLiteral("CARLA|PC3"), codigo, QStringLiteral("Cuenta %1").arg(g), {importe, importe});
         }
         // DANI: forty groups over two years, for a report of many pages.
         for (int g = 1; g <= 40; ++g)

@@ -46,7 +46,7 @@ void estableceCarpeta(const QString& c) { carpeta = c; }
 QString LeeIni(const QString& archivo, const QString& seccion, const QString& clave, const QString& defecto) {
     const QString ruta = ubica(archivo);
     if (ruta.isEmpty()) return defecto;
-    Busqueda b{seccion.toUtf8(), clave.toUtf8()};
+    Busqueda b{seccion.toUtf8(), clave.toUtf8(), {}, false};
     if (ini_parse(QFile::encodeName(ruta).constData(), alLeer, &b) < 0) return defecto;
     return b.hallado ? b.valor : defecto;
 }

@@ -12,13 +12,13 @@ public:
     struct Registro {
         Tipo tipo;
         QString texto;        // message text, error description, list/sheet title
-        QString titulo;       // message title, or the procedure name of an error dialog
+        QString titulo{};     // message title, or the procedure name of an error dialog
         Botones botones = Botones::Aceptar;
         Icono icono = Icono::Ninguno;
         int defecto = 0;
         int respuesta = 0;
         int numeroError = 0;
-        QList<QStringList> filas;  // what a pick list or sheet showed
+        QList<QStringList> filas{};  // what a pick list or sheet showed
     };
 
     // Queue: the next message box must show `texto` (when not empty) and is answered `respuesta`.

@@ -304,13 +304,13 @@ void pintaGrafico(QPainter& p, const QRectF& area, const GraficoReporte& g) {
             if (n == 1) linea = QPolygonF{QPointF(cx(0) - ranura * 0.3, y(t[0])), QPointF(cx(0) + ranura * 0.3, y(t[0]))};
             const QColor principal = g.tipo == TipoGrafico::Listones ? colorSerie(0) : QColor(0x34, 0x49, 0x5e);
             if (g.tipo == TipoGrafico::Listones) {
-                QPolygonF area = linea;
-                area << QPointF(linea.last().x(), y(0)) << QPointF(linea.first().x(), y(0));
+                QPolygonF bajoLinea = linea;
+                bajoLinea << QPointF(linea.last().x(), y(0)) << QPointF(linea.first().x(), y(0));
                 QColor relleno = principal;
                 relleno.setAlpha(80);
                 p.setPen(Qt::NoPen);
                 p.setBrush(relleno);
-                p.drawPolygon(area);
+                p.drawPolygon(bajoLinea);
             }
             p.setPen(QPen(principal, 1.5));
             p.setBrush(Qt::NoBrush);
