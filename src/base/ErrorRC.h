@@ -22,6 +22,11 @@ public:
     static constexpr int ObjetoNoDisponible = 91;    // recordset closed, no current row
     static constexpr int DatoInvalido = 13;          // malformed input (for example a voucher list)
     static constexpr int Cancelado = 18;             // the user interrupted
+    static constexpr int FueraDeRango = 9;           // no element of that name or number
+    static constexpr int UsoInvalidoDeNull = 94;     // a Null where a value is needed
+    static constexpr int ValorDePropiedad = 380;     // a value a control cannot take (a list index)
+    static constexpr int SinRegistroActual = 3021;   // recordset at BOF or EOF
+    static constexpr int ColumnaInexistente = 3265;  // no column of that name or number
 
     ErrorRC(int numero, QString descripcion, QList<ErrorNativo> nativos = {})
         : numero_(numero), descripcion_(std::move(descripcion)), nativos_(std::move(nativos)),

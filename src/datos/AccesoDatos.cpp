@@ -48,18 +48,18 @@ int Recordset::indice(const QString& columna) const {
 void Recordset::exigeFila() const {
     if (!abierto_) throw ErrorRC(ErrorRC::ObjetoNoDisponible, QStringLiteral("El conjunto de registros está cerrado."));
     if (!agregando_ && (BOF() || Eof()))
-        throw ErrorRC(3021, QStringLiteral("No hay registro actual: el conjunto está al principio o al final."));
+        throw ErrorRC(ErrorRC::SinRegistroActual, QStringLiteral("No hay registro actual: el conjunto está al principio o al final."));
 }
 
 QVariant Recordset::Fields(const QString& columna) const {
     const int i = indice(columna);
-    if (i < 0) throw ErrorRC(3265, QStringLiteral("No se encontró la columna «%1».").arg(columna));
+    if (i < 0) throw ErrorRC(ErrorRC::ColumnaInexistente, QStringLiteral("No se encontró la columna «%1».").arg(columna));
     return Fields(i);
 }
 
 QVariant Recordset::Fields(int i) const {
     exigeFila();
-    if (i < 0 || i >= columnas_.size()) throw ErrorRC(3265, QStringLiteral("Columna fuera de rango."));
+    if (i < 0 || i >= columnas_.size()) throw ErrorRC(ErrorRC::ColumnaInexistente, QStringLiteral("Columna fuera de rango."));
     if (editando_) return buffer_.at(i);
     return filas_[pos_].at(i);
 }
@@ -81,7 +81,7 @@ void Recordset::AddNew() {
 
 void Recordset::setField(const QString& columna, const QVariant& valor) {
     const int i = indice(columna);
-    if (i < 0) throw ErrorRC(3265, QStringLiteral("No se encontró la columna «%1».").arg(columna));
+    if (i < 0) throw ErrorRC(ErrorRC::ColumnaInexistente, QStringLiteral("No se encontró la columna «%1».").arg(columna));
     if (!actualizable()) throw ErrorRC(ErrorRC::ObjetoNoDisponible, QStringLiteral("El conjunto de registros es de solo lectura."));
     if (!editando_) {
         exigeFila();

@@ -26,11 +26,11 @@ bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b),
 // A list index read from a stored column: Null, a non-number or an index
 // outside the list raise, so the caller's step is skipped.
 void fijaIndice(QComboBox* c, const QVariant& valor) {
-    if (!valor.isValid() || valor.isNull()) throw ErrorRC(94, QStringLiteral("Uso no válido de Null."));
+    if (!valor.isValid() || valor.isNull()) throw ErrorRC(ErrorRC::UsoInvalidoDeNull, QStringLiteral("Uso no válido de Null."));
     bool ok = false;
     const int n = valor.toInt(&ok);
-    if (!ok) throw ErrorRC(13, QStringLiteral("No coinciden los tipos."));
-    if (n < -1 || n >= c->count()) throw ErrorRC(380, QStringLiteral("Valor de propiedad no válido."));
+    if (!ok) throw ErrorRC(ErrorRC::DatoInvalido, QStringLiteral("No coinciden los tipos."));
+    if (n < -1 || n >= c->count()) throw ErrorRC(ErrorRC::ValorDePropiedad, QStringLiteral("Valor de propiedad no válido."));
     c->setCurrentIndex(n);
     c->setProperty("escrito", false);
 }
@@ -151,7 +151,7 @@ void VentanaRanking::Mostrar_Datos() {
     pasoSilencioso([&] { fijaIndice(cmbTop_, definicion().Fields(QStringLiteral("Ranking"))); });
     pasoSilencioso([&] {
         const QVariant v = definicion().Fields(QStringLiteral("Agrupar"));
-        if (!v.isValid() || v.isNull()) throw ErrorRC(94, QStringLiteral("Uso no válido de Null."));
+        if (!v.isValid() || v.isNull()) throw ErrorRC(ErrorRC::UsoInvalidoDeNull, QStringLiteral("Uso no válido de Null."));
         const QString texto = v.toString();
         const int i = cmbGrupo_->findText(texto, Qt::MatchFixedString);
         if (i >= 0) {

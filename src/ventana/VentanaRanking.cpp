@@ -294,7 +294,7 @@ int VentanaRanking::IndiceLista(const QComboBox* combo) {
 CampoTexto* VentanaRanking::campo(const QString& columna) const {
     const int i = Controles::IndiceCampo(columna, txtfields_);
     if (i < 0 || i >= txtfields_.size())
-        throw ErrorRC(9, QStringLiteral("No hay campo de texto para la columna «%1».").arg(columna));
+        throw ErrorRC(ErrorRC::FueraDeRango, QStringLiteral("No hay campo de texto para la columna «%1».").arg(columna));
     return txtfields_[i];
 }
 
