@@ -1,6 +1,8 @@
 #include "AccesoDatos.h"
+#include "ConexionServidor.h"
 #include "base/Fechas.h"
 #include "base/Moneda.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -230,8 +232,7 @@ bool AccesoDatos::Conectado() const { return conectado_ && Conexion().isOpen(); 
 
 QString AccesoDatos::CadenaConexion() const {
     if (motor_ == Motor::SQLite) return QStringLiteral("SQLITE;DATABASE=%1").arg(NombreBase);
-    return QStringLiteral("DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5")
-        .arg(DriverODBC, Servidor).arg(Puerto).arg(NombreBase, Usuario);
+    return cadenaConexionVisible(datosConexion());
 }
 
 void AccesoDatos::usaBaseSQLite(const QString& archivo) {
@@ -247,47 +248,97 @@ void AccesoDatos::Conecta(bool, int) {
     errores_.clear();
     const bool sqlite = Servidor.trimmed().compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0;
     motor_ = sqlite ? Motor::SQLite : Motor::SQLServer;
-    if (sqlite) {
-        const QFileInfo fi(NombreBase);
-        if (NombreBase.trimmed().isEmpty() || !fi.isFile()) {
-            errorConexion_ = QStringLiteral("No se pudo abrir la base de datos «%1»: el archivo no existe.").arg(NombreBase);
-            return;
-        }
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(NombreConexion));
-        db.setDatabaseName(fi.absoluteFilePath());
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!db.open()) {
-            errorConexion_ = QStringLiteral("No se pudo abrir la base de datos «%1»: %2").arg(NombreBase, db.lastError().text());
-            return;
-        }
-        // A file that is not a database fails on the first read, not on open.
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
-            errorConexion_ = QStringLiteral("No se pudo abrir la base de datos «%1»: %2").arg(NombreBase, q.lastError().text());
-            q = QSqlQuery();
-            db.close();
-            return;
-        }
-        conectado_ = true;
-        return;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QLatin1String(NombreConexion));
-    const QString cadena = QStringLiteral("DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;TDS_Version=7.4;ClientCharset=UTF-8")
-                               .arg(DriverODBC, Servidor).arg(Puerto).arg(NombreBase, Usuario, Clave);
-    db.setDatabaseName(cadena);
-    // Without a login time-out a silent server holds the open for minutes.
-    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(TiempoConexion));
-    if (!db.open()) {
-        QString palabras = db.lastError().text();
-        if (!Clave.isEmpty()) palabras.replace(Clave, QStringLiteral("****"));
-        palabras.replace(QLatin1String("Adaptive Server"), QStringLiteral("el servidor"));
-        errorConexion_ = QStringLiteral("No se pudo conectar con el servidor «%1», base de datos «%2»: %3")
-                             .arg(Servidor, NombreBase, palabras.trimmed());
-        return;
-    }
-    conectado_ = true;
+    conectado_ = sqlite ? conectaSQLite() : conectaServidor();
 }
 
+bool AccesoDatos::conectaSQLite() {
+    const QFileInfo fi(NombreBase);
+    if (NombreBase.trimmed().isEmpty() || !fi.isFile()) {
+        errorConexion_ = QStringLiteral("No se pudo abrir la base de datos «%1»: el archivo no existe.").arg(NombreBase);
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(NombreConexion));
+    db.setDatabaseName(fi.absoluteFilePath());
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open()) {
+        errorConexion_ = QStringLiteral("No se pudo abrir la base de datos «%1»: %2").arg(NombreBase, db.lastError().text());
+        return false;
+    }
+    // A file that is not a database fails on the first read, not on open.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
+        errorConexion_ = QStringLiteral("No se pudo abrir la base de datos «%1»: %2").arg(NombreBase, q.lastError().text());
+        q = QSqlQuery();
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+DatosConexion AccesoDatos::datosConexion() const {
+    DatosConexion d;
+    d.driver = DriverODBC;
+    d.servidor = Servidor;
+    d.base = NombreBase;
+    d.usuario = Usuario;
+    d.clave = Clave;
+    d.puertoConfigurado = Puerto;
+    d.tiempoConsulta = TiempoConsulta;
+    return d;
+}
+
+namespace {
+// Where the FreeTDS driver library may be when it is installed but not
+// registered with the driver manager under its name.
+QString bibliotecaFreeTDS() {
+    QStringList candidatas;
+    for (const QString& base : {QStringLiteral("/usr/lib"), QStringLiteral("/usr/lib64"), QStringLiteral("/usr/local/lib")}) {
+        candidatas << base + QStringLiteral("/odbc/libtdsodbc.so") << base + QStringLiteral("/libtdsodbc.so");
+        const QDir dir(base);
+        for (const QString& arq : dir.entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs))
+            candidatas << base + u'/' + arq + QStringLiteral("/odbc/libtdsodbc.so");
+    }
+    for (const QString& c : candidatas)
+        if (QFileInfo(c).isFile()) return c;
+    return {};
+}
+}  // namespace
+
+bool AccesoDatos::abreServidor(const DatosConexion& d, QSqlError& error) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QLatin1String(NombreConexion));
+    db.setDatabaseName(cadenaConexion(d));
+    // Without a login time-out a silent server holds the open for minutes.
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(TiempoConexion));
+    if (db.open()) return true;
+    error = db.lastError();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(NombreConexion));
+    return false;
+}
+
+bool AccesoDatos::conectaServidor() {
+    DatosConexion d = datosConexion();
+    QSqlError error;
+    try {
+        if (abreServidor(d, error)) return true;
+        FallaConexion tipo = clasificaFalla(error);
+        // FreeTDS installed but not registered under its name: its library's path will do.
+        if (tipo == FallaConexion::SinControlador && d.driver.compare(QLatin1String("FreeTDS"), Qt::CaseInsensitive) == 0) {
+            if (const QString biblioteca = bibliotecaFreeTDS(); !biblioteca.isEmpty()) {
+                DatosConexion conRuta = d;
+                conRuta.driver = biblioteca;
+                if (abreServidor(conRuta, error)) return true;
+                tipo = clasificaFalla(error);
+            }
+        }
+        errorConexion_ = mensajeFalla(tipo, d, error.text(), TiempoConexion);
+    } catch (const ErrorRC& e) {
+        errorConexion_ = ocultaClave(QStringLiteral("No se pudo conectar con el servidor «%1», base de datos «%2»: %3")
+                                         .arg(d.servidor, d.base, e.Description()),
+                                     d.clave);
+    }
+    return false;
+}
 
 [[noreturn]] void AccesoDatos::lanza(const QSqlError& e, const QString& sql) {
     QList<ErrorNativo> nat;
@@ -302,6 +353,15 @@ void AccesoDatos::Conecta(bool, int) {
         else
             nat << ErrorNativo{e.nativeErrorCode().toInt(), t, QString()};
     } else {
+        if (esTiempoAgotado(e.text(), e.nativeErrorCode())) {
+            errores_ = {ErrorNativo{0, e.databaseText(), QStringLiteral("HYT00")}};
+            throw ErrorRC(ErrorRC::TiempoAgotado,
+                          QStringLiteral("El servidor «%1» no respondió a tiempo: la consulta superó los %2 segundos de "
+                                         "espera ([Conexion] TiempoConsulta).")
+                              .arg(ocultaClave(Servidor, Clave))
+                              .arg(TiempoConsulta),
+                          errores_);
+        }
         const QStringList codigos = e.nativeErrorCode().split(u';', Qt::SkipEmptyParts);
         for (const QString& c : codigos) nat << ErrorNativo{c.trimmed().toInt(), e.databaseText(), QString()};
         if (nat.isEmpty()) nat << ErrorNativo{0, e.databaseText(), QString()};

@@ -14,6 +14,7 @@
 
 class QSqlQuery;
 class QSqlError;
+struct DatosConexion;
 
 // A recordset read into memory when opened. An updatable one knows its table
 // and key column ID and turns AddNew/Update/Delete into INSERT/UPDATE/DELETE.
@@ -77,10 +78,12 @@ public:
 
     // Connection settings (read back by start-up).
     QString Servidor, NombreBase, Usuario, Clave;
-    // Driver name, port and login time-out for the server (from the INI file).
+    // Driver name, port (0: from the address, else 1433), login time-out and
+    // statement time-out (seconds, 0: none) for the server (from the INI file).
     QString DriverODBC = QStringLiteral("FreeTDS");
-    int Puerto = 1433;
+    int Puerto = 0;
     int TiempoConexion = 15;
+    int TiempoConsulta = 360;
 
     // Opens the shared connection: `@Server` "sqlite" (any case) opens the file
     // NombreBase, which must exist; anything else goes to the server via ODBC.
@@ -153,9 +156,15 @@ public:
 
     static constexpr const char* NombreConexion = "ranking-cuentas";
 
+    // The values the server's connection text is built from (password included).
+    DatosConexion datosConexion() const;
+
 private:
     AccesoDatos() = default;
     void cierra();
+    bool conectaSQLite();
+    bool conectaServidor();
+    bool abreServidor(const DatosConexion& d, QSqlError& error);
     QString errorConexion_;
     Motor motor_ = Motor::SQLite;
     bool conectado_ = false;

@@ -24,6 +24,27 @@ QString ExtraeParametro(const QString& linea, const QString& clave) {
     return Funciones::QuitaCaracter(bruto, QStringLiteral("=")).trimmed();
 }
 
+namespace {
+// A whole number of [Conexion]; `defecto` when absent, not a number or negative.
+int ajusteEntero(const char* clave, int defecto) {
+    const QString t = ArchivoIni::LeeIni(QLatin1String(ArchivoIni::ArchivoPrograma), QStringLiteral("Conexion"),
+                                         QLatin1String(clave), QString()).trimmed();
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    return ok && v >= 0 ? v : defecto;
+}
+}  // namespace
+
+void leeAjustesConexion(AccesoDatos& ad) {
+    ad.DriverODBC = ArchivoIni::LeeIni(QLatin1String(ArchivoIni::ArchivoPrograma), QStringLiteral("Conexion"),
+                                       QStringLiteral("Driver"), QStringLiteral("FreeTDS")).trimmed();
+    if (ad.DriverODBC.isEmpty()) ad.DriverODBC = QStringLiteral("FreeTDS");
+    ad.Puerto = ajusteEntero("Puerto", 0);
+    const int espera = ajusteEntero("TiempoConexion", 15);
+    ad.TiempoConexion = espera > 0 ? espera : 15;
+    ad.TiempoConsulta = ajusteEntero("TiempoConsulta", 360);
+}
+
 bool InicioSistema(const QString& lineaComando, const QString& carpetaPrograma) {
     AccesoDatos& ad = AccesoDatos::instancia();
     try {
@@ -40,14 +61,7 @@ bool InicioSistema(const QString& lineaComando, const QString& carpetaPrograma) 
             ad.NombreBase = base;
             ad.Clave = clave;
             ad.Servidor = servidor;
-            const QString ini = QLatin1String(ArchivoIni::ArchivoPrograma);
-            ad.DriverODBC = ArchivoIni::LeeIni(ini, QStringLiteral("Conexion"), QStringLiteral("Driver"), QStringLiteral("FreeTDS"));
-            const int puerto = static_cast<int>(Funciones::ValorNumerico(
-                ArchivoIni::LeeIni(ini, QStringLiteral("Conexion"), QStringLiteral("Puerto"), QStringLiteral("1433"))));
-            ad.Puerto = puerto > 0 ? puerto : 1433;
-            const int espera = static_cast<int>(Funciones::ValorNumerico(
-                ArchivoIni::LeeIni(ini, QStringLiteral("Conexion"), QStringLiteral("TiempoConexion"), QStringLiteral("15"))));
-            ad.TiempoConexion = espera > 0 ? espera : 15;
+            leeAjustesConexion(ad);
             ad.Conecta(false, 3);
             if (!ad.Conectado()) return false;
         }

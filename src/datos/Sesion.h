@@ -3,6 +3,8 @@
 #include "base/ErrorRC.h"
 #include <QString>
 
+class AccesoDatos;
+
 namespace Sesion {
 // Module-level values, set once by InicioSistema.
 extern QString UsuarioActual;   // USER|HOST, upper case
@@ -14,6 +16,11 @@ inline constexpr const char* TituloPrograma = "Ranking de Cuentas";
 // The value of key `clave` on the command line `linea` (see the extraction
 // rule: first occurrence, up to the next ';', '=' removed, trimmed).
 QString ExtraeParametro(const QString& linea, const QString& clave);
+
+// Reads [Conexion] of the settings file into the connection: Driver
+// (FreeTDS), Puerto (none: from the address, else 1433), TiempoConexion (15 s)
+// and TiempoConsulta (360 s; 0 waits for ever).
+void leeAjustesConexion(AccesoDatos& ad);
 
 // Prepares a run: program folder, user key, toolbar style, the shared
 // connection from the command line (unless already open), the report and
