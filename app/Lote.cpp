@@ -188,6 +188,19 @@ int ejecutaLote(int argc, char** argv, const OrdenLote& orden, const QString& ca
         error(QStringLiteral("no se pudieron preparar las tablas del programa: %1").arg(interaccion.ultimoError));
         return SalidaLote::FalloCorrida;
     }
+    // On the server, what the run reads of the accounting system is checked
+    // once here, so a missing column is named instead of failing a statement.
+    if (AccesoDatos::instancia().motor() == Motor::SQLServer) {
+        try {
+            if (const QString falta = Esquema::verificaTablasContables(); !falta.isEmpty()) {
+                error(falta);
+                return SalidaLote::FalloCorrida;
+            }
+        } catch (const ErrorRC& e) {
+            error(QStringLiteral("no se pudieron leer las columnas de las tablas contables: %1").arg(e.Description()));
+            return SalidaLote::FalloCorrida;
+        }
+    }
 
     if (orden.modo == OrdenLote::Listar) return listaRankings();
     return ejecutaRankingGuardado(orden, interaccion);

@@ -435,6 +435,13 @@ void TstBase::esquemaVieja() {
     Esquema::preparaTablas();
     QVERIFY2(c.guion.limpio(), qPrintable(c.guion.inesperados.join('\n')));
     QVERIFY(!columnasDe("AUX_EstadisticaCta").contains("DETALLE"));
+
+    // A per-user table made before the program indexed it gets its index.
+    BaseDePrueba d;
+    QVERIFY(d.sql(Esquema::sentenciasAuxEstadistica(Motor::SQLite).first()));
+    Esquema::preparaTablas();
+    QVERIFY(d.guion.limpio());
+    QCOMPARE(d.valor("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'IX_AUX_ESTADISTICACTA_USUARIO'").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstBase)

@@ -2,6 +2,8 @@
 // its braced values, the failure kinds and their messages, the password kept
 // out of everything shown.
 #include "datos/ConexionServidor.h"
+#include "datos/Esquema.h"
+#include "datos/Nombres.h"
 #include "base/ErrorRC.h"
 #include <QTest>
 
@@ -135,6 +137,62 @@ private Q_SLOTS:
         QFETCH(QString, clave);
         QFETCH(QString, esperado);
         QCOMPARE(ocultaClave(texto, clave), esperado);
+    }
+
+    // The checker itself: a name of a table the statement names, in another case.
+    void malEscritos_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("esperado");
+        QTest::newRow("bien") << "SELECT Codigo, Descripcion FROM MA_CUENTAS WHERE Codigo >= ?" << QStringList();
+        QTest::newRow("tabla") << "SELECT Codigo FROM ma_Cuentas" << QStringList{"ma_Cuentas → MA_CUENTAS"};
+        QTest::newRow("columna") << "SELECT CODIGO FROM MA_CUENTAS" << QStringList{"CODIGO → Codigo"};
+        QTest::newRow("mismo nombre en otra tabla") << "SELECT IdVendedor, Nombre FROM V_TA_Vendedores" << QStringList();
+        QTest::newRow("NOMBRE de las propias") << "DELETE FROM AUX_EstadisticaCta WHERE USUARIO = ? AND Nombre = ?"
+                                               << QStringList{"Nombre → NOMBRE"};
+        QTest::newRow("texto entre apóstrofos") << "SELECT Valor FROM TA_CONFIGURACION WHERE CLAVE = 'nombre'" << QStringList();
+        QTest::newRow("DEBE-HABER") << "SELECT [Debe-Haber] FROM MV_ASIENTOS" << QStringList{"Debe-Haber → DEBE-HABER"};
+    }
+    void malEscritos() {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, esperado);
+        QCOMPARE(Nombres::malEscritos(sql), esperado);
+    }
+
+    // Every statement the server dialect and the schema upkeep send spells
+    // names exactly (a server with a case-sensitive collation takes nothing else).
+    void nombresEnSentencias() {
+        QStringList textos = Esquema::sentenciasMaEstadistica(Motor::SQLServer) + Esquema::sentenciasAuxEstadistica(Motor::SQLServer);
+        textos << Esquema::sentenciaIndiceUsuario(Motor::SQLServer);
+        for (const auto& c : Esquema::columnasMaEstadistica())
+            textos << Dialecto::para(Motor::SQLServer).sqlAgregaColumna(QStringLiteral("MA_ESTADISTICACTA"), c.nombre, c.tipo, c.defecto);
+        for (const QString& t : textos) QVERIFY2(Nombres::malEscritos(t).isEmpty(), qPrintable(t));
+    }
+
+    void problemasContables() {
+        using Nombres::ColumnaServidor;
+        QList<QPair<QString, QList<ColumnaServidor>>> hay;
+        const auto completa = [](const TablaConocida& t) {
+            QList<ColumnaServidor> c;
+            for (const QString& n : t.columnas)
+                c << ColumnaServidor{n.toLower(), n == QLatin1String("IMPORTE") ? QStringLiteral("money")
+                                                  : n == QLatin1String("FECHA") ? QStringLiteral("datetime")
+                                                                                : QStringLiteral("nvarchar")};
+            return c;
+        };
+        for (const TablaConocida& t : Nombres::tablas())
+            if (!t.propia) hay << qMakePair(t.nombre, completa(t));
+        QVERIFY(Nombres::problemasContables(hay).isEmpty());
+        // IMPORTE as text, FECHA missing, no sellers' view.
+        for (auto& [tabla, columnas] : hay) {
+            if (tabla == QLatin1String("MV_ASIENTOS")) {
+                columnas.removeIf([](const ColumnaServidor& c) { return c.nombre == QLatin1String("fecha"); });
+                for (auto& c : columnas) if (c.nombre == QLatin1String("importe")) c.tipo = QStringLiteral("varchar");
+            }
+            if (tabla == QLatin1String("V_TA_Vendedores")) columnas.clear();
+        }
+        QCOMPARE(Nombres::problemasContables(hay),
+                 (QStringList{"falta la columna MV_ASIENTOS.FECHA", "la columna MV_ASIENTOS.IMPORTE es de tipo varchar, que no sirve",
+                              "falta la tabla o vista V_TA_Vendedores"}));
     }
 
     void tiempoAgotado() {

@@ -17,6 +17,10 @@ public:
     QString sqlExisteTabla() const override {
         return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE");
     }
+    QString sqlExisteIndice() const override {
+        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE "
+                              "AND tbl_name = ? COLLATE NOCASE");
+    }
     QString sqlColumnas() const override {
         return QStringLiteral("SELECT name, type, NULL, CASE WHEN \"notnull\" = 0 THEN 'YES' ELSE 'NO' END "
                               "FROM pragma_table_info(?)");
@@ -52,6 +56,9 @@ public:
     QString adapta(const QString& sql) const override { return sql; }
     QString sqlExisteTabla() const override {
         return QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?");
+    }
+    QString sqlExisteIndice() const override {
+        return QStringLiteral("SELECT COUNT(*) FROM sys.indexes WHERE name = ? AND object_id = OBJECT_ID(?)");
     }
     QString sqlColumnas() const override {
         return QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE "

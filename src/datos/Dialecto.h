@@ -30,6 +30,8 @@ public:
     virtual QString adapta(const QString& sql) const = 0;
     // One `?`: the table name. Returns a count.
     virtual QString sqlExisteTabla() const = 0;
+    // Parameters: index name, table name. One row, one number: 0 when missing.
+    virtual QString sqlExisteIndice() const = 0;
     // One `?`: the table name. Returns name, type, character length, nullable ("YES"/"NO").
     virtual QString sqlColumnas() const = 0;
     // The identity of the row just inserted on this connection.

@@ -1,5 +1,6 @@
 #include "Esquema.h"
 #include "datos/AccesoDatos.h"
+#include "Nombres.h"
 #include "base/Convencion.h"
 
 namespace Esquema {
@@ -81,8 +82,30 @@ QStringList sentenciasAuxEstadistica(Motor motor) {
         "IMPORTEG1 MONEY NULL, "
         "IMPORTEG2 MONEY NULL)");
     // Finding a user's rows is the common path of every run.
-    const QString s5 = QStringLiteral("CREATE INDEX IX_AUX_ESTADISTICACTA_USUARIO ON AUX_EstadisticaCta(USUARIO, NOMBRE)");
+    const QString s5 = sentenciaIndiceUsuario(Motor::SQLite);
     return {s4, s5};
+}
+
+QString sentenciaIndiceUsuario(Motor motor) {
+    if (motor == Motor::SQLServer)
+        return QStringLiteral("CREATE INDEX [%1] ON [dbo].[AUX_EstadisticaCta] ([USUARIO], [NOMBRE])").arg(IndiceUsuario);
+    return QStringLiteral("CREATE INDEX %1 ON AUX_EstadisticaCta(USUARIO, NOMBRE)").arg(IndiceUsuario);
+}
+
+QString verificaTablasContables() {
+    AccesoDatos& ad = AccesoDatos::instancia();
+    QList<QPair<QString, QList<Nombres::ColumnaServidor>>> encontradas;
+    for (const TablaConocida& t : Nombres::tablas()) {
+        if (t.propia) continue;
+        auto rs = ad.ObtieneRecordset(ad.dialecto().sqlColumnas(), {t.nombre});
+        QList<Nombres::ColumnaServidor> columnas;
+        for (; !rs->Eof(); rs->MoveNext()) columnas << Nombres::ColumnaServidor{rs->Fields(0).toString(), rs->Fields(1).toString()};
+        encontradas << qMakePair(t.nombre, columnas);
+    }
+    const QStringList problemas = Nombres::problemasContables(encontradas);
+    if (problemas.isEmpty()) return {};
+    return QStringLiteral("La base de datos «%1» no tiene lo que el programa lee del sistema contable: %2.")
+        .arg(ad.NombreBase, problemas.join(QStringLiteral("; ")));
 }
 
 QList<ColumnaRequerida> columnasMaEstadistica() {
@@ -118,14 +141,19 @@ void preparaTablas() {
         for (const ColumnaRequerida& c : columnasMaEstadistica())
             p.paso([&] { ad.VerificaCampo(QStringLiteral("MA_ESTADISTICACTA"), c.nombre, true, c.tipo, true, c.defecto); });
         existe = false;
-        p.paso([&] { existe = ad.ExisteTabla(QStringLiteral("AUX_ESTADISTICACTA")) == true; });
+        p.paso([&] { existe = ad.ExisteTabla(QStringLiteral("AUX_EstadisticaCta")) == true; });
         if (!existe) {
             p.paso([&] { s = sentenciasAuxEstadistica(ad.motor()); });
             p.paso([&] { ad.Ejecuta(s.value(0)); });
             p.paso([&] { ad.Ejecuta(s.value(1)); });
         }
-        p.paso([&] { ad.VerificaCampo(QStringLiteral("aux_EstadisticaCta"), QStringLiteral("IMPORTEG2"), true, QStringLiteral("MONEY"), true); });
-        p.paso([&] { ad.VerificaCampo(QStringLiteral("aux_EstadisticaCta"), QStringLiteral("Detalle"), true, QStringLiteral("NVARCHAR(100)"), true); });
+        p.paso([&] { ad.VerificaCampo(QStringLiteral("AUX_EstadisticaCta"), QStringLiteral("IMPORTEG2"), true, QStringLiteral("MONEY"), true); });
+        p.paso([&] { ad.VerificaCampo(QStringLiteral("AUX_EstadisticaCta"), QStringLiteral("Detalle"), true, QStringLiteral("NVARCHAR(100)"), true); });
+        // Every run finds its user's rows: the index that serves it.
+        p.paso([&] {
+            auto rs = ad.ObtieneRecordset(ad.dialecto().sqlExisteIndice(), {IndiceUsuario, QStringLiteral("AUX_EstadisticaCta")});
+            if (rs->Eof() || rs->Fields(0).toInt() == 0) ad.Ejecuta(sentenciaIndiceUsuario(ad.motor()));
+        });
     } catch (const Abandono&) {
         // The window opens all the same.
     }

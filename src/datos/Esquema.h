@@ -19,5 +19,15 @@ QStringList sentenciasAuxEstadistica(Motor motor);
 // The columns made sure of on MA_ESTADISTICACTA, in order.
 QList<ColumnaRequerida> columnasMaEstadistica();
 
+// The index on AUX_EstadisticaCta (USUARIO, NOMBRE) that serves every run,
+// created after the table's own statements when missing.
+inline const QString IndiceUsuario = QStringLiteral("IX_AUX_ESTADISTICACTA_USUARIO");
+QString sentenciaIndiceUsuario(Motor motor);
+
 void preparaTablas();
+
+// The tables, views and columns the program reads of the accounting system:
+// an empty text when all are there with usable types, else one Spanish
+// message saying which are missing or unusable. Database errors raise ErrorRC.
+QString verificaTablasContables();
 }  // namespace Esquema
