@@ -67,11 +67,15 @@ double cotaInferior(const QStringList& tipos, const QDate& d, const QDate& h, qi
     return ms(t);
 }
 
-}  // namespace
+// What the command line asks for.
+struct Opciones {
+    QString archivo;
+    OpcionesDemo demo;
+    bool reusar = false;
+    int repeticiones = 3;
+};
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+Opciones leeOpciones(const QGuiApplication& app) {
     QCommandLineParser cl;
     cl.addHelpOption();
     cl.addOption({"lineas", "Líneas del diario.", "n", "1000000"});
@@ -80,95 +84,161 @@ int main(int argc, char** argv) {
     cl.addOption({"reusar", "Usa la base si ya existe."});
     cl.addOption({"repeticiones", "Corridas por caso (se toma la mejor).", "n", "3"});
     cl.process(app);
-    const QString archivo = cl.value("archivo");
-    OpcionesDemo o;
-    o.lineas = cl.value("lineas").toLongLong();
-    o.cuentas = cl.value("cuentas").toInt();
-    const int repeticiones = std::max(1, cl.value("repeticiones").toInt());
+    Opciones o;
+    o.archivo = cl.value("archivo");
+    o.demo.lineas = cl.value("lineas").toLongLong();
+    o.demo.cuentas = cl.value("cuentas").toInt();
+    o.reusar = cl.isSet("reusar");
+    o.repeticiones = std::max(1, cl.value("repeticiones").toInt());
+    return o;
+}
 
+// Builds the demo database unless an existing one is to be reused.
+void preparaBase(const Opciones& o) {
+    if (o.reusar && QFileInfo::exists(o.archivo)) return;
     QElapsedTimer t;
-    if (!(cl.isSet("reusar") && QFileInfo::exists(archivo))) {
-        t.start();
-        construyeDemo(archivo, o, true);
-        std::printf("base de demostración: %lld líneas, %d cuentas: %.0f ms\n", static_cast<long long>(o.lineas), o.cuentas, ms(t));
-    }
+    t.start();
+    construyeDemo(o.archivo, o.demo, true);
+    std::printf("base de demostración: %lld líneas, %d cuentas: %.0f ms\n", static_cast<long long>(o.demo.lineas),
+                o.demo.cuentas, ms(t));
+}
+
+// Connects the program to the database, as the program itself starts.
+void conecta(const QString& archivo) {
     AccesoDatos& ad = AccesoDatos::instancia();
     ad.usaBaseSQLite(archivo);
     if (!ad.Conectado()) qFatal("%s", qPrintable(ad.errorConexion()));
     Esquema::preparaTablas();
     Sistema::estableceNombres(QStringLiteral("bench"), QStringLiteral("maquina"));
     Sesion::UsuarioActual = QStringLiteral("BENCH|MAQUINA");
-    Reporte& rep = Reporte::instancia();
-    rep.RutaReportes = QCoreApplication::applicationDirPath() + u'/';
+    Reporte::instancia().RutaReportes = QCoreApplication::applicationDirPath() + u'/';
+}
 
+// What every case ranks: all the accounts, voucher types and the year of the journal.
+struct Diario {
     QStringList tipos;
+    QString cuentaD, cuentaH;
+    int cuentas = 0;
+    QDate desde, hasta;
+    qint64 lineas = 0;
+};
+
+Diario leeDiario() {
+    Diario d;
     for (QSqlQuery q = ejecuta(QStringLiteral("SELECT Codigo FROM TA_Comprobantes ORDER BY Sistema")); q.next();)
-        tipos << q.value(0).toString();
+        d.tipos << q.value(0).toString();
     QSqlQuery r = ejecuta(QStringLiteral("SELECT MIN(Codigo), MAX(Codigo), COUNT(*) FROM MA_CUENTAS"));
     r.next();
-    const QString cD = r.value(0).toString(), cH = r.value(1).toString();
-    const int nCuentas = r.value(2).toInt();
+    d.cuentaD = r.value(0).toString();
+    d.cuentaH = r.value(1).toString();
+    d.cuentas = r.value(2).toInt();
     r = ejecuta(QStringLiteral("SELECT MIN(FECHA), MAX(FECHA), COUNT(*) FROM MV_ASIENTOS"));
     r.next();
-    const QDate d = QDate::fromString(r.value(0).toString().left(10), Qt::ISODate);
-    const QDate h = QDate(d.year(), 12, 31);
-    const qint64 nLineas = r.value(2).toLongLong();
-    r = QSqlQuery();
+    d.desde = QDate::fromString(r.value(0).toString().left(10), Qt::ISODate);
+    d.hasta = QDate(d.desde.year(), 12, 31);
+    d.lineas = r.value(2).toLongLong();
+    return d;
+}
+
+// The ranking definition BENCH over every voucher type.
+void grabaDefinicion(const Diario& d) {
     ejecuta(QStringLiteral("DELETE FROM MA_ESTADISTICACTA WHERE NOMBRE = 'BENCH'"));
     ejecuta(QStringLiteral("INSERT INTO MA_ESTADISTICACTA (NOMBRE, Comprobantes, EsRanking, Agrupar) VALUES ('BENCH', ?, 1, 'Cuenta')"),
-            {QStringLiteral("'") + tipos.join(QStringLiteral("','")) + u'\''});
+            {QStringLiteral("'") + d.tipos.join(QStringLiteral("','")) + u'\''});
     std::printf("diario: %lld líneas, %d cuentas (con las de título), %s a %s, comprobantes %s\n",
-                static_cast<long long>(nLineas), nCuentas, qPrintable(d.toString("dd/MM/yyyy")),
-                qPrintable(h.toString("dd/MM/yyyy")), qPrintable(tipos.join(u',')));
+                static_cast<long long>(d.lineas), d.cuentas, qPrintable(d.desde.toString("dd/MM/yyyy")),
+                qPrintable(d.hasta.toString("dd/MM/yyyy")), qPrintable(d.tipos.join(u',')));
+}
 
+struct Caso {
+    const char* nombre;
+    int periodicidad;
+    const char* grupo;
+};
+
+ParametrosCorrida parametros(const Caso& c, const Diario& d) {
+    ParametrosCorrida p;
+    p.nombre = QStringLiteral("BENCH");
+    p.cuentaD = d.cuentaD;
+    p.cuentaH = d.cuentaH;
+    p.fechaD = d.desde.toString("dd/MM/yyyy");
+    p.fechaH = d.hasta.toString("dd/MM/yyyy");
+    p.grupo = QLatin1String(c.grupo);
+    p.periodicidad = c.periodicidad;
+    p.textoPeriodicidad = c.periodicidad == 0 ? QStringLiteral("Diario") : QStringLiteral("Mensual");
+    p.modeloGrafico = 0;
+    return p;
+}
+
+// The best of the repetitions of a case, and the best lower bound measured beside them.
+struct Medida {
+    double cota = 1e300, total = 1e300;
     qint64 filasCota = 0;
-    cotaInferior(tipos, d, h, &filasCota);  // warms the page cache
-    struct Caso { const char* nombre; int periodicidad; const char* grupo; };
-    const Caso casos[] = {{"mensual por cuenta", 3, "Cuenta"}, {"diario por cuenta", 0, "Cuenta"}, {"diario por vendedor", 0, "Vendedor"}};
-    for (const Caso& c : casos) {
-        ParametrosCorrida p;
-        p.nombre = QStringLiteral("BENCH");
-        p.cuentaD = cD;
-        p.cuentaH = cH;
-        p.fechaD = d.toString("dd/MM/yyyy");
-        p.fechaH = h.toString("dd/MM/yyyy");
-        p.grupo = QLatin1String(c.grupo);
-        p.periodicidad = c.periodicidad;
-        p.textoPeriodicidad = c.periodicidad == 0 ? QStringLiteral("Diario") : QStringLiteral("Mensual");
-        p.modeloGrafico = 0;
-        double cota = 1e300, mejor = 1e300;
-        ResultadoCorrida mejorR;
-        for (int i = 0; i < repeticiones; ++i) {
-            cota = std::min(cota, cotaInferior(tipos, d, h, &filasCota));
-            t.start();
-            ResultadoCorrida res = ejecutaRanking(p);
-            if (res.fin == FinCorrida::Completa) {
-                QElapsedTimer tr;
-                tr.start();
-                rep.emite(SolicitudReporte::deCorrida(p, QStringLiteral("Bench"), QStringLiteral("/tmp/bench-ranking.csv")));
-                res.tiempos.emplace_back(QStringLiteral("reporte"), ms(tr));
-            }
-            const double total = ms(t);
-            if (res.fin != FinCorrida::Completa)
-                std::printf("  (la corrida terminó antes: %s: %s)\n", qPrintable(res.pasoFallido), qPrintable(res.error));
-            if (total < mejor) { mejor = total; mejorR = res; }
-        }
-        std::printf("\n%s: %d filas; cota inferior %.1f ms (%lld agregados)\n", c.nombre, mejorR.filas, cota,
-                    static_cast<long long>(filasCota));
-        double calculo = 0;
-        for (const auto& [etapa, tiempo] : mejorR.tiempos) {
-            std::printf("  %-20s %9.1f ms\n", qPrintable(etapa), tiempo);
-            if (etapa != QLatin1String("borrar") && etapa != QLatin1String("definición") && etapa != QLatin1String("grabar") &&
-                etapa != QLatin1String("reporte"))
-                calculo += tiempo;
-        }
-        double sinReporte = 0;
-        for (const auto& [etapa, tiempo] : mejorR.tiempos)
-            if (etapa != QLatin1String("reporte")) sinReporte += tiempo;
-        std::printf("  %-20s %9.1f ms   (%.2f x la cota)\n", "corrida entera", mejor, mejor / cota);
-        std::printf("  %-20s %9.1f ms   (%.2f x la cota)\n", "sin el reporte", sinReporte, sinReporte / cota);
-        std::printf("  %-20s %9.1f ms   (%.2f x la cota)\n", "cálculo", calculo, calculo / cota);
+    ResultadoCorrida resultado;  // of the fastest run, with its report as stage "reporte"
+};
+
+// One run and its report; the time of both.
+double corre(const ParametrosCorrida& p, ResultadoCorrida& res) {
+    QElapsedTimer t;
+    t.start();
+    res = ejecutaRanking(p);
+    if (res.fin == FinCorrida::Completa) {
+        QElapsedTimer tr;
+        tr.start();
+        Reporte::instancia().emite(SolicitudReporte::deCorrida(p, QStringLiteral("Bench"), QStringLiteral("/tmp/bench-ranking.csv")));
+        res.tiempos.emplace_back(QStringLiteral("reporte"), ms(tr));
     }
+    return ms(t);
+}
+
+Medida mide(const ParametrosCorrida& p, const Diario& d, int repeticiones) {
+    Medida m;
+    for (int i = 0; i < repeticiones; ++i) {
+        m.cota = std::min(m.cota, cotaInferior(d.tipos, d.desde, d.hasta, &m.filasCota));
+        ResultadoCorrida res;
+        const double total = corre(p, res);
+        if (res.fin != FinCorrida::Completa)
+            std::printf("  (la corrida terminó antes: %s: %s)\n", qPrintable(res.pasoFallido), qPrintable(res.error));
+        if (total < m.total) { m.total = total; m.resultado = res; }
+    }
+    return m;
+}
+
+// The stages of the run proper: neither the clearing, the definition, the saving nor the report.
+bool esDeCalculo(const QString& etapa) {
+    return etapa != QLatin1String("borrar") && etapa != QLatin1String("definición") && etapa != QLatin1String("grabar") &&
+           etapa != QLatin1String("reporte");
+}
+
+void imprime(const Caso& c, const Medida& m) {
+    std::printf("\n%s: %d filas; cota inferior %.1f ms (%lld agregados)\n", c.nombre, m.resultado.filas, m.cota,
+                static_cast<long long>(m.filasCota));
+    double calculo = 0, sinReporte = 0;
+    for (const auto& [etapa, tiempo] : m.resultado.tiempos) {
+        std::printf("  %-20s %9.1f ms\n", qPrintable(etapa), tiempo);
+        if (esDeCalculo(etapa)) calculo += tiempo;
+    }
+    for (const auto& [etapa, tiempo] : m.resultado.tiempos)
+        if (etapa != QLatin1String("reporte")) sinReporte += tiempo;
+    std::printf("  %-20s %9.1f ms   (%.2f x la cota)\n", "corrida entera", m.total, m.total / m.cota);
+    std::printf("  %-20s %9.1f ms   (%.2f x la cota)\n", "sin el reporte", sinReporte, sinReporte / m.cota);
+    std::printf("  %-20s %9.1f ms   (%.2f x la cota)\n", "cálculo", calculo, calculo / m.cota);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const Opciones o = leeOpciones(app);
+    preparaBase(o);
+    conecta(o.archivo);
+    const Diario d = leeDiario();
+    grabaDefinicion(d);
+
+    cotaInferior(d.tipos, d.desde, d.hasta, nullptr);  // warms the page cache
+    const Caso casos[] = {{"mensual por cuenta", 3, "Cuenta"}, {"diario por cuenta", 0, "Cuenta"}, {"diario por vendedor", 0, "Vendedor"}};
+    for (const Caso& c : casos) imprime(c, mide(parametros(c, d), d, o.repeticiones));
     std::printf("\nmemoria máxima (RSS): %.1f MB\n", static_cast<double>(picoKb()) / 1024.0);
     return 0;
 }

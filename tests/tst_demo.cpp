@@ -99,6 +99,18 @@ class TstDemo : public QObject {
         return h.result().toHex();
     }
 
+    static QString crearDemo() { return qEnvironmentVariable("RC_BUILD_DIR") + QStringLiteral("/crear-demo"); }
+
+    // Runs crear-demo; its exit status, -1 when it crashes or hangs.
+    static int corre(const QStringList& args, QString* salida = nullptr, QString* errores = nullptr) {
+        QProcess p;
+        p.start(crearDemo(), args);
+        if (!p.waitForFinished(120000)) return -1;
+        if (salida) *salida = QString::fromUtf8(p.readAllStandardOutput());
+        if (errores) *errores = QString::fromUtf8(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir_.isValid());
@@ -413,17 +425,8 @@ private Q_SLOTS:
     }
 
     void lineaDeComandos() {
-        const QString exe = qEnvironmentVariable("RC_BUILD_DIR") + QStringLiteral("/crear-demo");
-        if (!QFile::exists(exe)) QSKIP("crear-demo no está compilado");
+        if (!QFile::exists(crearDemo())) QSKIP("crear-demo no está compilado");
         const QString f = ruta(QStringLiteral("cli.sqlite"));
-        auto corre = [&](const QStringList& args, QString* salida = nullptr, QString* errores = nullptr) {
-            QProcess p;
-            p.start(exe, args);
-            if (!p.waitForFinished(120000)) return -1;
-            if (salida) *salida = QString::fromUtf8(p.readAllStandardOutput());
-            if (errores) *errores = QString::fromUtf8(p.readAllStandardError());
-            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        };
         QString out, err;
         QCOMPARE(corre({f, QStringLiteral("--lineas"), QStringLiteral("3000"), QStringLiteral("--semilla"), QStringLiteral("5")}, &out), 0);
         QCOMPARE(out.count(u'\n'), 1);
@@ -459,6 +462,27 @@ private Q_SLOTS:
         // A build that fails: exit 1.
         QCOMPARE(corre({ruta(QStringLiteral("no/existe.sqlite"))}, nullptr, &err), 1);
         QVERIFY2(err.contains(QStringLiteral("No se pudo crear")), qPrintable(err));
+    }
+
+    // A numeric option with a value that is not a number, or without a value:
+    // the usage, exit 2, no file.
+    void valorNoNumerico_data() {
+        QTest::addColumn<QStringList>("opciones");
+        QTest::newRow("lineas mil") << QStringList{QStringLiteral("--lineas"), QStringLiteral("mil")};
+        QTest::newRow("lineas=mil") << QStringList{QStringLiteral("--lineas=mil")};
+        QTest::newRow("semilla con letra") << QStringList{QStringLiteral("--semilla"), QStringLiteral("12a")};
+        QTest::newRow("cuentas con blanco") << QStringList{QStringLiteral("--cuentas"), QStringLiteral(" 40")};
+        QTest::newRow("cuentas= vacio") << QStringList{QStringLiteral("--cuentas=")};
+        QTest::newRow("semilla sin valor") << QStringList{QStringLiteral("--semilla")};
+    }
+    void valorNoNumerico() {
+        QFETCH(QStringList, opciones);
+        if (!QFile::exists(crearDemo())) QSKIP("crear-demo no está compilado");
+        const QString f = ruta(QStringLiteral("valor.sqlite"));
+        QString err;
+        QCOMPARE(corre(QStringList{f} + opciones, nullptr, &err), 2);
+        QVERIFY2(err.contains(QStringLiteral("Uso: crear-demo")), qPrintable(err));
+        QVERIFY(!QFile::exists(f));
     }
 };
 
