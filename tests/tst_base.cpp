@@ -1,6 +1,7 @@
 // Start-up, configuration lookup, the error convention, the data layer and
 // the upkeep of the program's tables.
 #include "Fixture.h"
+#include <cmath>
 #include "datos/Esquema.h"
 #include "base/Fechas.h"
 #include "base/Funciones.h"
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void formateaCodigo();
     void moneda_data();
     void moneda();
+    void monedaDesborde();
     void fechas_data();
     void fechas();
     void archivoIni();
@@ -109,6 +111,8 @@ void TstBase::moneda_data() {
     QTest::newRow("negativo") << "-0,01" << -100LL << "-0,01";
     QTest::newRow("cinco decimales") << "0.00005" << 1LL << "0,00";
     QTest::newRow("coma de miles") << "1,234.56" << 12345600LL << "1.234,56";
+    QTest::newRow("máximo") << "922337203685477.5807" << 9223372036854775807LL << "922.337.203.685.477,58";
+    QTest::newRow("mínimo") << "-922337203685477.5808" << (-9223372036854775807LL - 1) << "-922.337.203.685.477,58";
 }
 
 void TstBase::moneda() {
@@ -125,6 +129,25 @@ void TstBase::moneda() {
     for (int i = 0; i < 1000; ++i) s += Moneda::desdeDouble(0.1);
     QCOMPARE(s, Moneda::desdeEntero(100));
     QVERIFY(!Moneda::desdeTexto(QStringLiteral("12a")).has_value());
+}
+
+// Beyond the money range nothing wraps round: sums, negation and driver
+// values throw, texts are not amounts.
+void TstBase::monedaDesborde() {
+    const Moneda casiMax = Moneda::desdeDiezmilesimos(INT64_MAX - 5);
+    QVERIFY_THROWS_EXCEPTION(DesbordeMoneda, casiMax + casiMax);
+    QVERIFY_THROWS_EXCEPTION(DesbordeMoneda, Moneda::minimo() - Moneda::desdeDiezmilesimos(1));
+    QVERIFY_THROWS_EXCEPTION(DesbordeMoneda, -Moneda::minimo());
+    Moneda s = casiMax;
+    QVERIFY_THROWS_EXCEPTION(DesbordeMoneda, s += Moneda::desdeEntero(1));
+    QCOMPARE(s, casiMax);  // unchanged by the failed sum
+    QVERIFY_THROWS_EXCEPTION(DesbordeMoneda, Moneda::desdeVariant(QVariant(1e300)));
+    QVERIFY_THROWS_EXCEPTION(DesbordeMoneda, Moneda::desdeVariant(QVariant(std::nan(""))));
+    QVERIFY_THROWS_EXCEPTION(DesbordeMoneda, Moneda::desdeEntero(INT64_MAX / 1000));
+    QVERIFY(!Moneda::desdeTexto(QStringLiteral("922337203685477.5808")).has_value());
+    QVERIFY(!Moneda::desdeTexto(QStringLiteral("99999999999999999999")).has_value());
+    QCOMPARE(Moneda::minimo().textoSQL(), QStringLiteral("-922337203685477.5808"));
+    QCOMPARE(Moneda::maximo().textoEs(4), QStringLiteral("922.337.203.685.477,5807"));
 }
 
 void TstBase::fechas_data() {

@@ -25,6 +25,4 @@ Moneda TextoAMoneda(const QString& texto);
 double ValorNumerico(const QString& texto);
 // Date picker; `fecha` is offered first and receives the date picked (when one is).
 QString SeleccionaFecha(QString& fecha);
-// The mouse pointer (nothing to do here).
-inline void Puntero(int) {}
 }  // namespace Funciones

@@ -23,17 +23,25 @@ std::optional<Moneda> Moneda::desdeTexto(const QString& texto) {
         return std::nullopt;
     }
     if (ent.isEmpty() && fra.isEmpty()) return std::nullopt;
-    if (ent.size() > 14) return std::nullopt;
-    std::int64_t v = ent.isEmpty() ? 0 : ent.toLongLong();
-    v *= 10000;
-    QString f4 = (fra + QStringLiteral("0000")).left(4);
-    v += f4.toLongLong();
-    if (fra.size() > 4 && fra.at(4).digitValue() >= 5) v += 1;
-    return desdeDiezmilesimos(negativo ? -v : v);
+    // Built as a negative number, whose range reaches one further than the
+    // positive one (the money type's least value has no positive twin).
+    std::int64_t v = 0;
+    const QString digitos = ent + (fra + QStringLiteral("0000")).left(4);
+    for (QChar c : digitos)
+        if (__builtin_mul_overflow(v, std::int64_t{10}, &v) || __builtin_sub_overflow(v, std::int64_t(c.digitValue()), &v))
+            return std::nullopt;
+    if (fra.size() > 4 && fra.at(4).digitValue() >= 5 && __builtin_sub_overflow(v, std::int64_t{1}, &v)) return std::nullopt;
+    if (negativo) return desdeDiezmilesimos(v);
+    if (v == INT64_MIN) return std::nullopt;
+    return desdeDiezmilesimos(-v);
 }
 
 Moneda Moneda::desdeDouble(double d) {
-    return desdeDiezmilesimos(static_cast<std::int64_t>(std::llround(d * 10000.0)));
+    const double escalado = std::round(d * 10000.0);
+    // 2^63 is the first double past the range; anything at or beyond it (and
+    // NaN) has no money value.
+    if (!(escalado < 9223372036854775808.0 && escalado >= -9223372036854775808.0)) throw DesbordeMoneda();
+    return desdeDiezmilesimos(static_cast<std::int64_t>(escalado));
 }
 
 Moneda Moneda::desdeVariant(const QVariant& v) {
@@ -51,21 +59,26 @@ Moneda Moneda::desdeVariant(const QVariant& v) {
     }
 }
 
+namespace {
+// The magnitude of an amount, the least value included.
+std::uint64_t magnitud(std::int64_t v) { return v < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v); }
+}  // namespace
+
 QString Moneda::textoSQL() const {
-    const std::int64_t a = v_ < 0 ? -v_ : v_;
+    const std::uint64_t a = magnitud(v_);
     return QStringLiteral("%1%2.%3").arg(v_ < 0 ? "-" : "").arg(a / 10000).arg(a % 10000, 4, 10, QChar(u'0'));
 }
 
 QString Moneda::textoEs(int decimales) const {
     if (decimales < 0) decimales = 0;
     if (decimales > 4) decimales = 4;
-    std::int64_t a = v_ < 0 ? -v_ : v_;
-    std::int64_t escala = 1;
+    std::uint64_t a = magnitud(v_);
+    std::uint64_t escala = 1;
     for (int i = decimales; i < 4; ++i) escala *= 10;
-    a = (a + escala / 2) / escala;  // half away from zero
-    std::int64_t div = 1;
+    a = a / escala + (a % escala >= escala / 2 && escala > 1 ? 1 : 0);  // half away from zero
+    std::uint64_t div = 1;
     for (int i = 0; i < decimales; ++i) div *= 10;
-    const std::int64_t ent = a / div, fra = a % div;
+    const std::uint64_t ent = a / div, fra = a % div;
     QString e = QString::number(ent);
     for (int i = e.size() - 3; i > 0; i -= 3) e.insert(i, u'.');
     QString r = (v_ < 0 && a != 0 ? QStringLiteral("-") : QString()) + e;
