@@ -34,12 +34,35 @@ void error(const QString& texto) {
     std::fprintf(stderr, "ranking-cuentas: %s\n", qPrintable(QString(texto).replace(u'\n', u' ').replace(u'\r', u' ')));
 }
 
-// --listar: the stored ranking names, one per line.
+}  // namespace
+
+QString nombreEnUnaLinea(const QString& nombre) {
+    QString r;
+    r.reserve(nombre.size());
+    for (QChar c : nombre) {
+        switch (c.unicode()) {
+        case u'\\': r += QStringLiteral("\\\\"); break;
+        case u'\n': r += QStringLiteral("\\n"); break;
+        case u'\r': r += QStringLiteral("\\r"); break;
+        case u'\t': r += QStringLiteral("\\t"); break;
+        default:
+            if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                r += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+            else
+                r += c;
+        }
+    }
+    return r;
+}
+
+namespace {
+
+// --listar: the stored ranking names, one per line (see nombreEnUnaLinea).
 int listaRankings() {
     try {
         auto rs = AccesoDatos::instancia().ObtieneRecordset(
             QStringLiteral("SELECT DISTINCT NOMBRE FROM MA_ESTADISTICACTA WHERE ESRANKING = 1 ORDER BY NOMBRE"));
-        for (; !rs->Eof(); rs->MoveNext()) std::printf("%s\n", qPrintable(rs->Fields(0).toString()));
+        for (; !rs->Eof(); rs->MoveNext()) std::printf("%s\n", qPrintable(nombreEnUnaLinea(rs->Fields(0).toString())));
     } catch (const ErrorRC& e) {
         error(QStringLiteral("no se pudieron leer los rankings: %1").arg(e.Description()));
         return SalidaLote::FalloCorrida;

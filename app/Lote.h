@@ -16,5 +16,8 @@ struct OrdenLote {
 
 // Reads the arguments; false with a Spanish message when they are wrong.
 bool analizaArgumentos(int argc, char** argv, OrdenLote& orden, QString& error);
+// A stored name on one line of --listar: backslash, line breaks, tabs and
+// other control characters written as \\, \n, \r, \t and \uXXXX.
+QString nombreEnUnaLinea(const QString& nombre);
 // Runs a non-window order; returns the exit status.
 int ejecutaLote(int argc, char** argv, const OrdenLote& orden, const QString& carpeta);

@@ -25,6 +25,20 @@ QString carpetaDelPrograma(const char* argv0) {
         fi = QFileInfo(exe);
     return fi.absolutePath();
 }
+
+// Whether the window can be shown: Qt would otherwise abort with its own
+// English messages. A platform chosen on purpose (offscreen, vnc...) is
+// taken as is.
+bool hayPantalla() {
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    const QString plataforma = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!plataforma.isEmpty() && !plataforma.startsWith(QLatin1String("xcb")) && !plataforma.startsWith(QLatin1String("wayland")))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,6 +55,11 @@ int main(int argc, char** argv) {
         return SalidaLote::Argumentos;
     }
     if (orden.modo != OrdenLote::Ventana) return ejecutaLote(argc, argv, orden, carpeta);
+    if (!hayPantalla()) {
+        std::fprintf(stderr, "ranking-cuentas: la ventana necesita una pantalla gráfica (no hay DISPLAY ni "
+                             "WAYLAND_DISPLAY); sin ella funcionan --ejecutar y --listar.\n");
+        return SalidaLote::Argumentos;
+    }
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("ranking-cuentas"));

@@ -1,6 +1,7 @@
 // Start-up, configuration lookup, the error convention, the data layer and
 // the upkeep of the program's tables.
 #include "Fixture.h"
+#include <QElapsedTimer>
 #include <cmath>
 #include "datos/Esquema.h"
 #include "base/Fechas.h"
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void moneda_data();
     void moneda();
     void monedaDesborde();
+    void bloqueoAjeno();
     void fechas_data();
     void fechas();
     void archivoIni();
@@ -209,6 +211,21 @@ void TstBase::conexionFallida() {
     QVERIFY(!Sesion::InicioSistema(QStringLiteral("@Server=sqlite;@DbName=%1;").arg(falta), b.dir.path()));
     QVERIFY(!QFile::exists(falta));
     QVERIFY(AccesoDatos::instancia().errorConexion().contains(falta));
+    // Nor does an empty file or another kind of file become one: refused, unchanged.
+    for (const QByteArray& contenido : {QByteArray(), QByteArray("Cuenta;Importe\n1;2\n")}) {
+        const QString otro = b.dir.filePath(QStringLiteral("otro.sqlite"));
+        QFile f(otro);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenido);
+        f.close();
+        AccesoDatos::reinicia();
+        QVERIFY(!Sesion::InicioSistema(QStringLiteral("@Server=sqlite;@DbName=%1;").arg(otro), b.dir.path()));
+        QVERIFY2(AccesoDatos::instancia().errorConexion().contains(QStringLiteral("no es una base de datos SQLite")),
+                 qPrintable(AccesoDatos::instancia().errorConexion()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), contenido);
+        f.close();
+    }
     // A server that does not answer: the message names it and never the password.
     AccesoDatos::reinicia();
     QVERIFY(!Sesion::InicioSistema(
@@ -216,6 +233,35 @@ void TstBase::conexionFallida() {
     const QString msg = AccesoDatos::instancia().errorConexion();
     QVERIFY2(msg.contains(QLatin1String("127.0.0.1")) && msg.contains(QLatin1String("conta")), qPrintable(msg));
     QVERIFY2(!msg.contains(QLatin1String("Secreto123")), qPrintable(msg));
+}
+
+// Another process holding the file's lock: the program waits TiempoBloqueo,
+// then says in Spanish that the database is in use.
+void TstBase::bloqueoAjeno() {
+    BaseDePrueba b;
+    AccesoDatos& ad = AccesoDatos::instancia();
+    ad.TiempoBloqueo = 1;
+    ad.usaBaseSQLite(b.archivo);
+    {
+        QSqlDatabase otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro-proceso"));
+        otro.setDatabaseName(b.archivo);
+        QVERIFY(otro.open());
+        QVERIFY(QSqlQuery(otro).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QElapsedTimer t;
+        t.start();
+        try {
+            ad.Ejecuta(QStringLiteral("CREATE TABLE t (a INT)"));
+            QFAIL("se escribió con el archivo bloqueado");
+        } catch (const ErrorRC& e) {
+            QCOMPARE(e.Number(), int(ErrorRC::BaseEnUso));
+            QVERIFY2(e.Description().contains(QStringLiteral("en uso por otro proceso")), qPrintable(e.Description()));
+        }
+        QVERIFY(t.elapsed() >= 900);
+        QVERIFY(QSqlQuery(otro).exec(QStringLiteral("ROLLBACK")));
+        otro.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("otro-proceso"));
+    ad.Ejecuta(QStringLiteral("CREATE TABLE t (a INT)"));  // free again
 }
 
 void TstBase::cfg() {

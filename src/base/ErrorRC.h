@@ -23,6 +23,7 @@ public:
     static constexpr int DatoInvalido = 13;          // malformed input (for example a voucher list)
     static constexpr int Cancelado = 18;             // the user interrupted
     static constexpr int TiempoAgotado = -2147217871;  // a statement ran past the statement time-out
+    static constexpr int BaseEnUso = 3260;           // another process holds the embedded file's lock
     static constexpr int Desborde = 6;               // an amount or a sum outside the money range
     static constexpr int FueraDeRango = 9;           // no element of that name or number
     static constexpr int UsoInvalidoDeNull = 94;     // a Null where a value is needed

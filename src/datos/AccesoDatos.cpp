@@ -3,6 +3,7 @@
 #include "base/Fechas.h"
 #include "base/Moneda.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -19,7 +20,8 @@ QString nombreTablaDe(const QString& sql) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// Puts a value in the form the engine binds it.
+}  // namespace
+
 QVariant paraEnlazar(const Dialecto& d, const QVariant& v) {
     if (!v.isValid()) return QVariant(QMetaType::fromType<QString>());
     if (v.typeId() == qMetaTypeId<Moneda>()) return d.valorMoneda(v.value<Moneda>());
@@ -28,6 +30,8 @@ QVariant paraEnlazar(const Dialecto& d, const QVariant& v) {
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
     return v;
 }
+
+namespace {
 
 // Values read from a table of known columns come back in their class:
 // dates as QDate (the embedded engine keeps them as text).
@@ -237,9 +241,12 @@ QString AccesoDatos::CadenaConexion() const {
 
 void AccesoDatos::usaBaseSQLite(const QString& archivo) {
     cierra();
+    errorConexion_.clear();
+    errores_.clear();
     Servidor = QStringLiteral("sqlite");
     NombreBase = archivo;
-    Conecta(false, 3);
+    motor_ = Motor::SQLite;
+    conectado_ = conectaSQLite(true);
 }
 
 void AccesoDatos::Conecta(bool, int) {
@@ -248,18 +255,36 @@ void AccesoDatos::Conecta(bool, int) {
     errores_.clear();
     const bool sqlite = Servidor.trimmed().compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0;
     motor_ = sqlite ? Motor::SQLite : Motor::SQLServer;
-    conectado_ = sqlite ? conectaSQLite() : conectaServidor();
+    conectado_ = sqlite ? conectaSQLite(false) : conectaServidor();
 }
 
-bool AccesoDatos::conectaSQLite() {
+namespace {
+// Whether the file starts as every SQLite database does. Read only: the file
+// is never changed by the test.
+bool tieneCabeceraSQLite(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return true;  // the open itself will say why
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+}  // namespace
+
+bool AccesoDatos::conectaSQLite(bool admiteVacio) {
     const QFileInfo fi(NombreBase);
     if (NombreBase.trimmed().isEmpty() || !fi.isFile()) {
         errorConexion_ = QStringLiteral("No se pudo abrir la base de datos «%1»: el archivo no existe.").arg(NombreBase);
         return false;
     }
+    // An empty file, or any other file, would silently become a new database.
+    if (!(admiteVacio && fi.size() == 0) && !tieneCabeceraSQLite(fi.absoluteFilePath())) {
+        errorConexion_ = QStringLiteral("No se pudo abrir la base de datos «%1»: el archivo %2 no es una base de datos SQLite.")
+                             .arg(NombreBase, fi.size() == 0 ? QStringLiteral("está vacío y") : QString());
+        errorConexion_.replace(QStringLiteral("  "), QStringLiteral(" "));
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(NombreConexion));
     db.setDatabaseName(fi.absoluteFilePath());
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    // Another process writing: wait for it up to TiempoBloqueo before failing.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64(TiempoBloqueo) * 1000));
     if (!db.open()) {
         errorConexion_ = QStringLiteral("No se pudo abrir la base de datos «%1»: %2").arg(NombreBase, db.lastError().text());
         return false;
@@ -267,7 +292,8 @@ bool AccesoDatos::conectaSQLite() {
     // A file that is not a database fails on the first read, not on open.
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
-        errorConexion_ = QStringLiteral("No se pudo abrir la base de datos «%1»: %2").arg(NombreBase, q.lastError().text());
+        errorConexion_ = esBloqueo(q.lastError()) ? mensajeBloqueo()
+                                                  : QStringLiteral("No se pudo abrir la base de datos «%1»: %2").arg(NombreBase, q.lastError().text());
         q = QSqlQuery();
         db.close();
         return false;
@@ -340,9 +366,27 @@ bool AccesoDatos::conectaServidor() {
     return false;
 }
 
+bool AccesoDatos::esBloqueo(const QSqlError& e) {
+    // SQLITE_BUSY (5) and SQLITE_LOCKED (6): another connection holds the lock.
+    const QString codigo = e.nativeErrorCode();
+    return codigo == QLatin1String("5") || codigo == QLatin1String("6") ||
+           e.databaseText().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+QString AccesoDatos::mensajeBloqueo() const {
+    return QStringLiteral("La base de datos «%1» está en uso por otro proceso: se esperó %2 s a que la liberara "
+                          "([Conexion] TiempoBloqueo). Intente de nuevo en unos momentos.")
+        .arg(NombreBase)
+        .arg(TiempoBloqueo);
+}
+
 [[noreturn]] void AccesoDatos::lanza(const QSqlError& e, const QString& sql) {
     QList<ErrorNativo> nat;
     const QString texto = e.text();
+    if (motor_ == Motor::SQLite && esBloqueo(e)) {
+        errores_ = {ErrorNativo{e.nativeErrorCode().toInt(), e.databaseText(), QString()}};
+        throw ErrorRC(ErrorRC::BaseEnUso, mensajeBloqueo(), errores_);
+    }
     if (motor_ == Motor::SQLite) {
         const QString t = e.databaseText();
         static const QRegularExpression nulo(QStringLiteral("NOT NULL constraint failed: ([\\w.]+)"));

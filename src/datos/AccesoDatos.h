@@ -16,6 +16,12 @@ class QSqlQuery;
 class QSqlError;
 struct DatosConexion;
 
+// A value in the form the engine binds it, the one rule for every statement
+// of the program: money and dates through the dialect (a date-time keeps its
+// date only; a Null date stays Null), true/false as 1/0, an invalid value as
+// a Null text; anything else as it is.
+QVariant paraEnlazar(const Dialecto& d, const QVariant& v);
+
 // A recordset read into memory when opened. An updatable one knows its table
 // and key column ID and turns AddNew/Update/Delete into INSERT/UPDATE/DELETE.
 class Recordset {
@@ -84,6 +90,8 @@ public:
     int Puerto = 0;
     int TiempoConexion = 15;
     int TiempoConsulta = 360;
+    // Seconds to wait for another process's lock on the embedded file.
+    int TiempoBloqueo = 30;
 
     // Opens the shared connection: `@Server` "sqlite" (any case) opens the file
     // NombreBase, which must exist; anything else goes to the server via ODBC.
@@ -97,7 +105,9 @@ public:
     Motor motor() const { return motor_; }
     const Dialecto& dialecto() const { return Dialecto::para(motor_); }
     QSqlDatabase Conexion() const;
-    // Adopts an already open database under the shared name (tests and tools).
+    // Opens the SQLite file `archivo` as the shared connection (tests and
+    // tools); unlike a connection from the command line, an empty file is
+    // taken as a new database.
     void usaBaseSQLite(const QString& archivo);
 
     // The driver's error list of the last failure.
@@ -162,7 +172,9 @@ public:
 private:
     AccesoDatos() = default;
     void cierra();
-    bool conectaSQLite();
+    bool conectaSQLite(bool admiteVacio);
+    static bool esBloqueo(const QSqlError& e);
+    QString mensajeBloqueo() const;
     bool conectaServidor();
     bool abreServidor(const DatosConexion& d, QSqlError& error);
     QString errorConexion_;

@@ -43,6 +43,7 @@ void leeAjustesConexion(AccesoDatos& ad) {
     const int espera = ajusteEntero("TiempoConexion", 15);
     ad.TiempoConexion = espera > 0 ? espera : 15;
     ad.TiempoConsulta = ajusteEntero("TiempoConsulta", 360);
+    ad.TiempoBloqueo = ajusteEntero("TiempoBloqueo", 30);
 }
 
 bool InicioSistema(const QString& lineaComando, const QString& carpetaPrograma) {
