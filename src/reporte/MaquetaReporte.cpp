@@ -35,91 +35,93 @@ QString textoFecha(const QDate& d) { return d.isValid() ? Fechas::textoCorto(d) 
 MaquetaReporte::MaquetaReporte(std::shared_ptr<const DatosReporte> datos) : d_(std::move(datos)) { arma(); }
 
 void MaquetaReporte::arma() {
-    const DatosReporte& d = *d_;
     grafico_ = QRectF(Margen, InicioPrimera, AnchoPagina - 2 * Margen, AltoGrafico);
-    if (d.vacio()) {
+    if (d_->vacio()) {
         paginas_ = {Pagina{}};
         return;
     }
-    const bool porPeriodos = d.plantilla.disposicion == Disposicion::Periodos;
-    const int nP = porPeriodos ? int(d.periodos.size()) : 0;
-    const double disponible = AnchoPagina - 2 * Margen;
     // Column titles of periods longer than a day also show the end date.
     conHasta_ = false;
-    for (const PeriodoReporte& p : d.periodos) conHasta_ = conHasta_ || p.hasta != p.desde;
+    for (const PeriodoReporte& p : d_->periodos) conHasta_ = conHasta_ || p.hasta != p.desde;
 
-    // Column widths for a font size.
-    struct Anchos { double puesto, codigo, detalle, periodo, total; };
-    const auto mide = [&](double letra) {
-        Anchos a{};
-        a.puesto = std::max(ancho(QString::number(d.grupos.size()), letra, Letra::Estrecha),
-                            ancho(QStringLiteral("Nº"), letra, Letra::EstrechaNegrita)) + 2 * Relleno;
-        double cod = ancho(QStringLiteral("Código"), letra, Letra::EstrechaNegrita);
-        double det = 0;
-        for (const GrupoReporte& g : d.grupos) {
-            cod = std::max(cod, ancho(g.codigo, letra, Letra::Estrecha));
-            det = std::max(det, ancho(g.detalle, letra, Letra::Estrecha));
-        }
-        a.codigo = std::min(cod, 130.0) + 2 * Relleno;
-        a.detalle = std::clamp(det + 2 * Relleno, AnchoDetalleMinimo, 300.0);
-        double per = 0;
-        for (int p = 0; p < nP; ++p) {
-            per = std::max(per, ancho(textoFecha(d.periodos[p].desde), letra, Letra::EstrechaNegrita));
-            if (conHasta_) per = std::max(per, ancho(QStringLiteral("al ") + textoFecha(d.periodos[p].hasta), letra - 0.5, Letra::Estrecha));
-            per = std::max(per, ancho(textoImporte(d.totalesPeriodo[p]), letra, Letra::EstrechaNegrita));
-            for (const GrupoReporte& g : d.grupos) per = std::max(per, ancho(textoImporte(g.importes[p]), letra, Letra::Estrecha));
-        }
-        a.periodo = per + 2 * Relleno;
-        double tot = std::max(ancho(QStringLiteral("Total"), letra, Letra::EstrechaNegrita),
-                              ancho(textoImporte(d.totalGeneral), letra, Letra::EstrechaNegrita));
-        for (const GrupoReporte& g : d.grupos) tot = std::max(tot, ancho(textoImporte(g.total), letra, Letra::Estrecha));
-        a.total = tot + 2 * Relleno;
-        return a;
-    };
-
-    // The largest font with which every period fits in one band; else 7
-    // points and as many bands as needed, with the periods spread evenly.
-    int nBandas = 1;
-    Anchos a{};
-    if (porPeriodos) {
-        bool cabe = false;
-        for (double letra : {7.5, 7.0, 6.5, 6.0}) {
-            a = mide(letra);
-            letra_ = letra;
-            if (a.puesto + a.codigo + AnchoDetalleMinimo + nP * a.periodo + a.total <= disponible) { cabe = true; break; }
-        }
-        if (!cabe) {
-            letra_ = 7.0;
-            a = mide(letra_);
-            const double resto = disponible - a.puesto - a.codigo - AnchoDetalleMinimo - a.total;
-            const int k = std::max(1, int(std::floor(resto / a.periodo)));
-            nBandas = (nP + k - 1) / k;
-        }
-    } else {
-        letra_ = 8.0;
-        a = mide(letra_);
-    }
+    AnchosColumnas a{};
+    const int nBandas = eligeLetraYBandas(a);
     altoFila_ = std::round(letra_ * 1.7 * 2) / 2;
-    altoTitulos_ = porPeriodos && conHasta_ ? std::round(letra_ * 2.9) : altoFila_ + 2;
+    altoTitulos_ = porPeriodos() && conHasta_ ? std::round(letra_ * 2.9) : altoFila_ + 2;
+    armaBandas(a, nBandas);
+    repartePaginas();
+}
 
-    // Bands of periods differ by one column at most.
+// Per period, a column for each period; per group, none.
+int MaquetaReporte::periodosEnTabla() const {
+    return porPeriodos() ? int(d_->periodos.size()) : 0;
+}
+
+MaquetaReporte::AnchosColumnas MaquetaReporte::mideColumnas(double letra) const {
+    const DatosReporte& d = *d_;
+    AnchosColumnas a{};
+    a.puesto = std::max(ancho(QString::number(d.grupos.size()), letra, Letra::Estrecha),
+                        ancho(QStringLiteral("Nº"), letra, Letra::EstrechaNegrita)) + 2 * Relleno;
+    double cod = ancho(QStringLiteral("Código"), letra, Letra::EstrechaNegrita);
+    double det = 0;
+    for (const GrupoReporte& g : d.grupos) {
+        cod = std::max(cod, ancho(g.codigo, letra, Letra::Estrecha));
+        det = std::max(det, ancho(g.detalle, letra, Letra::Estrecha));
+    }
+    a.codigo = std::min(cod, 130.0) + 2 * Relleno;
+    a.detalle = std::clamp(det + 2 * Relleno, AnchoDetalleMinimo, 300.0);
+    a.periodo = anchoPeriodos(letra) + 2 * Relleno;
+    double tot = std::max(ancho(QStringLiteral("Total"), letra, Letra::EstrechaNegrita),
+                          ancho(textoImporte(d.totalGeneral), letra, Letra::EstrechaNegrita));
+    for (const GrupoReporte& g : d.grupos) tot = std::max(tot, ancho(textoImporte(g.total), letra, Letra::Estrecha));
+    a.total = tot + 2 * Relleno;
+    return a;
+}
+
+// The widest text of any period column: its title (one or two dates), its
+// total or one of its amounts. Every period column is that wide.
+double MaquetaReporte::anchoPeriodos(double letra) const {
+    const DatosReporte& d = *d_;
+    double per = 0;
+    for (int p = 0; p < periodosEnTabla(); ++p) {
+        per = std::max(per, ancho(textoFecha(d.periodos[p].desde), letra, Letra::EstrechaNegrita));
+        if (conHasta_) per = std::max(per, ancho(QStringLiteral("al ") + textoFecha(d.periodos[p].hasta), letra - 0.5, Letra::Estrecha));
+        per = std::max(per, ancho(textoImporte(d.totalesPeriodo[p]), letra, Letra::EstrechaNegrita));
+        for (const GrupoReporte& g : d.grupos) per = std::max(per, ancho(textoImporte(g.importes[p]), letra, Letra::Estrecha));
+    }
+    return per;
+}
+
+// Per period, the largest font with which every period fits in one band;
+// else 7 points and as many bands as needed. Per group, 8 points. Sets the
+// font and `a` for it; returns the number of bands.
+int MaquetaReporte::eligeLetraYBandas(AnchosColumnas& a) {
+    const int nP = periodosEnTabla();
+    const double disponible = AnchoPagina - 2 * Margen;
+    if (!porPeriodos()) {
+        letra_ = 8.0;
+        a = mideColumnas(letra_);
+        return 1;
+    }
+    for (double letra : {7.5, 7.0, 6.5, 6.0}) {
+        a = mideColumnas(letra);
+        letra_ = letra;
+        if (a.puesto + a.codigo + AnchoDetalleMinimo + nP * a.periodo + a.total <= disponible) return 1;
+    }
+    letra_ = 7.0;
+    a = mideColumnas(letra_);
+    const double resto = disponible - a.puesto - a.codigo - AnchoDetalleMinimo - a.total;
+    const int k = std::max(1, int(std::floor(resto / a.periodo)));
+    return (nP + k - 1) / k;
+}
+
+// The periods spread evenly over the bands: bands differ by one column at most.
+void MaquetaReporte::armaBandas(const AnchosColumnas& a, int nBandas) {
+    const DatosReporte& d = *d_;
+    const int nP = periodosEnTabla();
     for (int b = 0; b < nBandas; ++b) {
-        Banda banda;
         const int p0 = int(qint64(b) * nP / nBandas), p1 = int(qint64(b + 1) * nP / nBandas);
-        const double fijos = a.puesto + a.codigo + (p1 - p0) * a.periodo + a.total;
-        // The description takes what it needs (and some air), up to the page's width.
-        const double detalle = std::max(AnchoDetalleMinimo, std::min(a.detalle + 24, disponible - fijos));
-        double x = Margen;
-        const auto agrega = [&](TipoColumna t, double w, int periodo = -1) {
-            banda.columnas << Columna{t, x, w, periodo};
-            x += w;
-        };
-        agrega(TipoColumna::Puesto, a.puesto);
-        agrega(TipoColumna::Codigo, a.codigo);
-        agrega(TipoColumna::Detalle, detalle);
-        for (int p = p0; p < p1; ++p) agrega(TipoColumna::Periodo, a.periodo, p);
-        agrega(TipoColumna::Total, a.total);
-        banda.ancho = x - Margen;
+        Banda banda = armaBanda(a, p0, p1);
         if (nBandas > 1)
             banda.rotulo = QStringLiteral("Períodos del %1 al %2 (%3 de %4)")
                                .arg(textoFecha(d.periodos[p0].desde), textoFecha(d.periodos[p1 - 1].hasta))
@@ -127,47 +129,77 @@ void MaquetaReporte::arma() {
                                .arg(nBandas);
         bandas_ << banda;
     }
+}
 
-    // Flow the bands' rows over the pages; the total row is the last row.
-    const int filas = int(d.grupos.size()) + 1;
-    const auto altoBanda = [&](int b, int n) {
-        return (bandas_[b].rotulo.isEmpty() ? 0 : AltoRotulo) + altoTitulos_ + n * altoFila_;
+// The columns of a band with the periods [desde, hasta).
+MaquetaReporte::Banda MaquetaReporte::armaBanda(const AnchosColumnas& a, int desde, int hasta) const {
+    const double disponible = AnchoPagina - 2 * Margen;
+    Banda banda;
+    const double fijos = a.puesto + a.codigo + (hasta - desde) * a.periodo + a.total;
+    // The description takes what it needs (and some air), up to the page's width.
+    const double detalle = std::max(AnchoDetalleMinimo, std::min(a.detalle + 24, disponible - fijos));
+    double x = Margen;
+    const auto agrega = [&](TipoColumna t, double w, int periodo = -1) {
+        banda.columnas << Columna{t, x, w, periodo};
+        x += w;
     };
+    agrega(TipoColumna::Puesto, a.puesto);
+    agrega(TipoColumna::Codigo, a.codigo);
+    agrega(TipoColumna::Detalle, detalle);
+    for (int p = desde; p < hasta; ++p) agrega(TipoColumna::Periodo, a.periodo, p);
+    agrega(TipoColumna::Total, a.total);
+    banda.ancho = x - Margen;
+    return banda;
+}
+
+// Height of band `banda` with `filas` rows: its caption, titles and rows.
+double MaquetaReporte::altoBanda(int banda, int filas) const {
+    return (bandas_[banda].rotulo.isEmpty() ? 0 : AltoRotulo) + altoTitulos_ + filas * altoFila_;
+}
+
+// Flow the bands' rows over the pages; the total row is the last row.
+void MaquetaReporte::repartePaginas() {
+    const int filas = int(d_->grupos.size()) + 1;
     // A table (or first band) that would leave a few rows for page 2 takes
     // their room from the chart.
     const double falta = grafico_.bottom() + Separacion + altoBanda(0, filas) - Fondo;
     if (falta > 0 && AltoGrafico - falta >= AltoGraficoMinimo) grafico_.setHeight(AltoGrafico - falta);
     paginas_ = {Pagina{}};
     double y = grafico_.bottom() + Separacion;
-    for (int b = 0; b < nBandas; ++b) {
-        const double cabecera = (bandas_[b].rotulo.isEmpty() ? 0 : AltoRotulo) + altoTitulos_;
+    for (int b = 0; b < bandas_.size(); ++b) {
         // A band that fits on a page of its own is not cut.
-        if (b > 0 && y + altoBanda(b, filas) > Fondo && InicioOtras + altoBanda(b, filas) <= Fondo && y > InicioOtras) {
-            paginas_ << Pagina{};
-            y = InicioOtras;
-        }
-        int fila = 0;
-        bool continuacion = false;
-        while (fila < filas) {
-            const int caben = int(std::floor((Fondo - y - cabecera) / altoFila_ + 1e-6));
-            if (caben < std::min(filas - fila, 3)) {
-                paginas_ << Pagina{};
-                y = InicioOtras;
-                continue;
-            }
-            int hasta = std::min(filas, fila + caben);
-            // Keep the total row with at least one group.
-            if (hasta == filas - 1 && hasta - fila >= 2) --hasta;
-            paginas_.last().tramos << Tramo{b, fila, hasta, y, continuacion};
-            y += cabecera + (hasta - fila) * altoFila_ + Separacion;
-            fila = hasta;
-            continuacion = true;
-            if (fila < filas) {
-                paginas_ << Pagina{};
-                y = InicioOtras;
-            }
-        }
+        if (b > 0 && y + altoBanda(b, filas) > Fondo && InicioOtras + altoBanda(b, filas) <= Fondo && y > InicioOtras)
+            nuevaPagina(y);
+        reparteBanda(b, filas, y);
     }
+}
+
+// The rows of band `banda` from `y` on, in pieces of at least 3 rows (or the
+// rest) per page, each under the band's caption and column titles.
+void MaquetaReporte::reparteBanda(int banda, int filas, double& y) {
+    const double cabecera = (bandas_[banda].rotulo.isEmpty() ? 0 : AltoRotulo) + altoTitulos_;
+    int fila = 0;
+    bool continuacion = false;
+    while (fila < filas) {
+        const int caben = int(std::floor((Fondo - y - cabecera) / altoFila_ + 1e-6));
+        if (caben < std::min(filas - fila, 3)) {
+            nuevaPagina(y);
+            continue;
+        }
+        int hasta = std::min(filas, fila + caben);
+        // Keep the total row with at least one group.
+        if (hasta == filas - 1 && hasta - fila >= 2) --hasta;
+        paginas_.last().tramos << Tramo{banda, fila, hasta, y, continuacion};
+        y += cabecera + (hasta - fila) * altoFila_ + Separacion;
+        fila = hasta;
+        continuacion = true;
+        if (fila < filas) nuevaPagina(y);
+    }
+}
+
+void MaquetaReporte::nuevaPagina(double& y) {
+    paginas_ << Pagina{};
+    y = InicioOtras;
 }
 
 QString MaquetaReporte::celda(const Columna& c, int fila, bool* negativo) const {
@@ -264,20 +296,29 @@ void MaquetaReporte::pintaPie(QPainter& p, int pagina) const {
 }
 
 void MaquetaReporte::pintaTramo(QPainter& p, const Tramo& t) const {
-    const DatosReporte& d = *d_;
     const Banda& b = bandas_[t.banda];
-    const double izq = Margen, der = Margen + b.ancho;
     double y = t.y;
     if (!b.rotulo.isEmpty()) {
         fuente(p, 7.5, Letra::Negrita);
         p.setPen(FondoTitulos);
-        Dibujo::texto(p, QRectF(izq, y, b.ancho, AltoRotulo - 2), Qt::AlignLeft | Qt::AlignVCenter,
-                   b.rotulo + (t.continuacion ? QStringLiteral(" (continuación)") : QString()));
+        Dibujo::texto(p, QRectF(Margen, y, b.ancho, AltoRotulo - 2), Qt::AlignLeft | Qt::AlignVCenter,
+                      b.rotulo + (t.continuacion ? QStringLiteral(" (continuación)") : QString()));
         y += AltoRotulo;
     }
+    pintaTitulos(p, b, y);
+    y += altoTitulos_;
+    // Rows: the groups, then the total.
+    for (int fila = t.desde; fila < t.hasta; ++fila) {
+        pintaFila(p, b, fila, y);
+        y += altoFila_;
+    }
+    p.setPen(QPen(QColor(0xc4, 0xca, 0xd3), 0.5));
+    p.drawLine(QPointF(Margen, y), QPointF(Margen + b.ancho, y));
+}
 
-    // Column titles.
-    p.fillRect(QRectF(izq, y, b.ancho, altoTitulos_), FondoTitulos);
+// The column titles of band `b`, white on dark, at `y`.
+void MaquetaReporte::pintaTitulos(QPainter& p, const Banda& b, double y) const {
+    p.fillRect(QRectF(Margen, y, b.ancho, altoTitulos_), FondoTitulos);
     p.setPen(Qt::white);
     for (const Columna& c : b.columnas) {
         const QRectF r(c.x + Relleno, y, c.ancho - 2 * Relleno, altoTitulos_);
@@ -287,55 +328,55 @@ void MaquetaReporte::pintaTramo(QPainter& p, const Tramo& t) const {
         case TipoColumna::Codigo: Dibujo::texto(p, r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Código")); break;
         case TipoColumna::Detalle: Dibujo::texto(p, r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Descripción")); break;
         case TipoColumna::Total: Dibujo::texto(p, r, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Total")); break;
-        case TipoColumna::Periodo: {
-            const PeriodoReporte& per = d.periodos[c.periodo];
-            const QRectF arriba(r.left(), y + 2, r.width(), altoTitulos_ / 2 - 1);
-            const QRectF abajo(r.left(), y + altoTitulos_ / 2, r.width(), altoTitulos_ / 2 - 2);
-            if (!conHasta_) {
-                Dibujo::texto(p, r, Qt::AlignRight | Qt::AlignVCenter, textoFecha(per.desde));
-                break;
-            }
-            Dibujo::texto(p, arriba, Qt::AlignRight | Qt::AlignVCenter, textoFecha(per.desde));
-            fuente(p, letra_ - 0.5, Letra::Estrecha);
-            p.setPen(QColor(0xd5, 0xdc, 0xe4));
-            Dibujo::texto(p, abajo, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("al ") + textoFecha(per.hasta));
-            p.setPen(Qt::white);
-            break;
-        }
+        case TipoColumna::Periodo: pintaTituloPeriodo(p, r, y, c.periodo); break;
         }
     }
-    y += altoTitulos_;
+}
 
-    // Rows: the groups, then the total.
-    for (int fila = t.desde; fila < t.hasta; ++fila) {
-        const bool total = fila >= d.grupos.size();
-        const QRectF r(izq, y, b.ancho, altoFila_);
-        if (total) {
-            p.fillRect(r, FondoTotal);
-            p.setPen(QPen(FondoTitulos, 0.8));
-            p.drawLine(QPointF(izq, y), QPointF(der, y));
-        } else if (fila % 2 == 1) {
-            p.fillRect(r, FondoAlterno);
-        }
-        for (const Columna& c : b.columnas) {
-            bool negativo = false;
-            QString valor = celda(c, fila, &negativo);
-            const Letra letra = total ? Letra::EstrechaNegrita : Letra::Estrecha;
-            QRectF rc(c.x + Relleno, y, c.ancho - 2 * Relleno, altoFila_);
-            Qt::Alignment al = Qt::AlignRight | Qt::AlignVCenter;
-            if (c.tipo == TipoColumna::Codigo || c.tipo == TipoColumna::Detalle) {
-                al = Qt::AlignLeft | Qt::AlignVCenter;
-                if (!total) valor = recorta(valor, letra_, letra, rc.width());
-            }
-            fuente(p, letra_, letra);
-            p.setPen(negativo ? colorNegativo() : c.tipo == TipoColumna::Puesto ? colorTextoSuave() : Tinta);
-            if (total && c.tipo == TipoColumna::Codigo) rc.setWidth(rc.width() + 200);  // "Total" may run into the description
-            Dibujo::texto(p, rc, al, valor);
-        }
-        y += altoFila_;
+// A period's title: its start date, and below it "al" and its end date when
+// periods are longer than a day.
+void MaquetaReporte::pintaTituloPeriodo(QPainter& p, const QRectF& r, double y, int periodo) const {
+    const PeriodoReporte& per = d_->periodos[periodo];
+    if (!conHasta_) {
+        Dibujo::texto(p, r, Qt::AlignRight | Qt::AlignVCenter, textoFecha(per.desde));
+        return;
     }
-    p.setPen(QPen(QColor(0xc4, 0xca, 0xd3), 0.5));
-    p.drawLine(QPointF(izq, y), QPointF(der, y));
+    const QRectF arriba(r.left(), y + 2, r.width(), altoTitulos_ / 2 - 1);
+    const QRectF abajo(r.left(), y + altoTitulos_ / 2, r.width(), altoTitulos_ / 2 - 2);
+    Dibujo::texto(p, arriba, Qt::AlignRight | Qt::AlignVCenter, textoFecha(per.desde));
+    fuente(p, letra_ - 0.5, Letra::Estrecha);
+    p.setPen(QColor(0xd5, 0xdc, 0xe4));
+    Dibujo::texto(p, abajo, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("al ") + textoFecha(per.hasta));
+    p.setPen(Qt::white);
+}
+
+// Row `fila` of band `b` at `y`: a group (every other one shaded), or the
+// total row under a rule.
+void MaquetaReporte::pintaFila(QPainter& p, const Banda& b, int fila, double y) const {
+    const bool total = fila >= d_->grupos.size();
+    const QRectF r(Margen, y, b.ancho, altoFila_);
+    if (total) {
+        p.fillRect(r, FondoTotal);
+        p.setPen(QPen(FondoTitulos, 0.8));
+        p.drawLine(QPointF(Margen, y), QPointF(Margen + b.ancho, y));
+    } else if (fila % 2 == 1) {
+        p.fillRect(r, FondoAlterno);
+    }
+    for (const Columna& c : b.columnas) {
+        bool negativo = false;
+        QString valor = celda(c, fila, &negativo);
+        const Letra letra = total ? Letra::EstrechaNegrita : Letra::Estrecha;
+        QRectF rc(c.x + Relleno, y, c.ancho - 2 * Relleno, altoFila_);
+        Qt::Alignment al = Qt::AlignRight | Qt::AlignVCenter;
+        if (c.tipo == TipoColumna::Codigo || c.tipo == TipoColumna::Detalle) {
+            al = Qt::AlignLeft | Qt::AlignVCenter;
+            if (!total) valor = recorta(valor, letra_, letra, rc.width());
+        }
+        fuente(p, letra_, letra);
+        p.setPen(negativo ? colorNegativo() : c.tipo == TipoColumna::Puesto ? colorTextoSuave() : Tinta);
+        if (total && c.tipo == TipoColumna::Codigo) rc.setWidth(rc.width() + 200);  // "Total" may run into the description
+        Dibujo::texto(p, rc, al, valor);
+    }
 }
 
 QString MaquetaReporte::texto(const DatosReporte& d) {

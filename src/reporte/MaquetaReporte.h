@@ -55,10 +55,33 @@ private:
         QList<Tramo> tramos;
     };
 
+    // Widths of the table's columns for a font size (the description's is
+    // what its longest text asks, within limits).
+    struct AnchosColumnas {
+        double puesto = 0, codigo = 0, detalle = 0, periodo = 0, total = 0;
+    };
+
+    // Layout, once: font and column widths, bands of periods, then the rows
+    // flowed over the pages.
     void arma();
+    bool porPeriodos() const { return d_->plantilla.disposicion == Disposicion::Periodos; }
+    int periodosEnTabla() const;
+    AnchosColumnas mideColumnas(double letra) const;
+    double anchoPeriodos(double letra) const;
+    int eligeLetraYBandas(AnchosColumnas& a);
+    void armaBandas(const AnchosColumnas& a, int nBandas);
+    Banda armaBanda(const AnchosColumnas& a, int desde, int hasta) const;
+    double altoBanda(int banda, int filas) const;
+    void repartePaginas();
+    void reparteBanda(int banda, int filas, double& y);
+    void nuevaPagina(double& y);
+
     void pintaEncabezado(QPainter& p, int pagina) const;
     void pintaPie(QPainter& p, int pagina) const;
     void pintaTramo(QPainter& p, const Tramo& t) const;
+    void pintaTitulos(QPainter& p, const Banda& b, double y) const;
+    void pintaTituloPeriodo(QPainter& p, const QRectF& r, double y, int periodo) const;
+    void pintaFila(QPainter& p, const Banda& b, int fila, double y) const;
     QString celda(const Columna& c, int fila, bool* negativo = nullptr) const;
 
     std::shared_ptr<const DatosReporte> d_;

@@ -37,51 +37,8 @@ public:
     Dialogo(const DocumentoVista& doc, QWidget* padre) : QDialog(padre), doc_(doc) {
         setWindowTitle(QStringLiteral("Vista previa - ") + doc.titulo);
         setModal(true);
-
-        anterior_ = new QPushButton(QStringLiteral("◀ &Anterior"));
-        siguiente_ = new QPushButton(QStringLiteral("&Siguiente ▶"));
-        pagina_ = new QLabel;
-        pagina_->setObjectName(QStringLiteral("pagina"));
-        pagina_->setMinimumWidth(110);
-        pagina_->setAlignment(Qt::AlignCenter);
-        zoom_ = new QComboBox;
-        zoom_->addItem(QStringLiteral("Página entera"), 0);
-        zoom_->addItem(QStringLiteral("Ancho de página"), -1);
-        for (int z : {50, 75, 100, 125, 150, 200}) zoom_->addItem(QStringLiteral("%1 %").arg(z), z);
-        zoom_->setToolTip(QStringLiteral("Tamaño de la página en pantalla (Ctrl+más, Ctrl+menos)"));
-        auto* imprimir = new QPushButton(QStringLiteral("&Imprimir"));
-        imprimir->setToolTip(QStringLiteral("Imprimir el reporte (Ctrl+P)"));
-        auto* pdf = new QPushButton(QStringLiteral("Guardar &PDF"));
-        pdf->setToolTip(QStringLiteral("Guardar el reporte como PDF (Ctrl+S)"));
-        auto* png = new QPushButton(QStringLiteral("Guardar P&NG"));
-        png->setToolTip(QStringLiteral("Guardar cada página como imagen PNG"));
-        auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"));
-        cerrar->setToolTip(QStringLiteral("Cerrar la vista previa (Esc)"));
-        for (QPushButton* b : {anterior_, siguiente_, imprimir, pdf, png, cerrar}) b->setAutoDefault(false);
-
-        auto* barra = new QHBoxLayout;
-        barra->addWidget(anterior_);
-        barra->addWidget(pagina_);
-        barra->addWidget(siguiente_);
-        barra->addSpacing(16);
-        barra->addWidget(zoom_);
-        barra->addStretch(1);
-        barra->addWidget(imprimir);
-        barra->addWidget(pdf);
-        barra->addWidget(png);
-        barra->addSpacing(8);
-        barra->addWidget(cerrar);
-
-        hoja_ = new QLabel;
-        hoja_->setObjectName(QStringLiteral("hoja"));
-        hoja_->setAlignment(Qt::AlignCenter);
-        area_ = new QScrollArea;
-        area_->setWidget(hoja_);
-        area_->setWidgetResizable(true);
-        area_->setAlignment(Qt::AlignCenter);
-        area_->setBackgroundRole(QPalette::Dark);
-        area_->setFocusPolicy(Qt::StrongFocus);
-
+        QHBoxLayout* barra = creaBarra();
+        creaHoja();
         estado_ = new QLabel;
         estado_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -89,36 +46,8 @@ public:
         l->addLayout(barra);
         l->addWidget(area_, 1);
         l->addWidget(estado_);
-
-        connect(anterior_, &QPushButton::clicked, this, [this] { irA(actual_ - 1); });
-        connect(siguiente_, &QPushButton::clicked, this, [this] { irA(actual_ + 1); });
-        connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { dibuja(); });
-        connect(imprimir, &QPushButton::clicked, this, [this] { imprime(); });
-        connect(pdf, &QPushButton::clicked, this, [this] { guardaPdf(); });
-        connect(png, &QPushButton::clicked, this, [this] { guardaPng(); });
-        connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
-
-        const auto atajo = [this](const QKeySequence& k, auto f) {
-            auto* s = new QShortcut(k, this);
-            s->setContext(Qt::WindowShortcut);
-            connect(s, &QShortcut::activated, this, f);
-        };
-        atajo(QKeySequence(Qt::Key_PageDown), [this] { irA(actual_ + 1); });
-        atajo(QKeySequence(Qt::Key_PageUp), [this] { irA(actual_ - 1); });
-        atajo(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { irA(0); });
-        atajo(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { irA(doc_.paginas - 1); });
-        atajo(QKeySequence::Print, [this] { imprime(); });
-        atajo(QKeySequence::Save, [this] { guardaPdf(); });
-        atajo(QKeySequence::ZoomIn, [this] { zoom_->setCurrentIndex(std::min(zoom_->currentIndex() + 1, zoom_->count() - 1)); });
-        atajo(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { zoom_->setCurrentIndex(std::min(zoom_->currentIndex() + 1, zoom_->count() - 1)); });
-        atajo(QKeySequence::ZoomOut, [this] { zoom_->setCurrentIndex(std::max(zoom_->currentIndex() - 1, 0)); });
-
-        QSize tam(1100, 820);
-        if (const QScreen* pantalla = padre ? padre->screen() : QGuiApplication::primaryScreen()) {
-            const QRect disp = pantalla->availableGeometry();
-            tam = tam.boundedTo(QSize(disp.width() * 9 / 10, disp.height() * 9 / 10));
-        }
-        resize(tam);
+        conectaAtajos();
+        resize(tamanoInicial(padre));
         irA(0);
         area_->setFocus();
     }
@@ -136,6 +65,103 @@ protected:
     }
 
 private:
+    static QPushButton* boton(const QString& texto, const QString& ayuda = {}) {
+        auto* b = new QPushButton(texto);
+        if (!ayuda.isEmpty()) b->setToolTip(ayuda);
+        b->setAutoDefault(false);
+        return b;
+    }
+
+    // The zoom choices: the whole page, the page's width, or a size in percent
+    // (item data: 0, -1, or the percentage).
+    QComboBox* creaZoom() {
+        auto* zoom = new QComboBox;
+        zoom->addItem(QStringLiteral("Página entera"), 0);
+        zoom->addItem(QStringLiteral("Ancho de página"), -1);
+        for (int z : {50, 75, 100, 125, 150, 200}) zoom->addItem(QStringLiteral("%1 %").arg(z), z);
+        zoom->setToolTip(QStringLiteral("Tamaño de la página en pantalla (Ctrl+más, Ctrl+menos)"));
+        return zoom;
+    }
+
+    // The toolbar: pages and zoom on the left, print, save and close on the right.
+    QHBoxLayout* creaBarra() {
+        anterior_ = boton(QStringLiteral("◀ &Anterior"));
+        siguiente_ = boton(QStringLiteral("&Siguiente ▶"));
+        pagina_ = new QLabel;
+        pagina_->setObjectName(QStringLiteral("pagina"));
+        pagina_->setMinimumWidth(110);
+        pagina_->setAlignment(Qt::AlignCenter);
+        zoom_ = creaZoom();
+        auto* imprimir = boton(QStringLiteral("&Imprimir"), QStringLiteral("Imprimir el reporte (Ctrl+P)"));
+        auto* pdf = boton(QStringLiteral("Guardar &PDF"), QStringLiteral("Guardar el reporte como PDF (Ctrl+S)"));
+        auto* png = boton(QStringLiteral("Guardar P&NG"), QStringLiteral("Guardar cada página como imagen PNG"));
+        auto* cerrar = boton(QStringLiteral("&Cerrar"), QStringLiteral("Cerrar la vista previa (Esc)"));
+
+        auto* barra = new QHBoxLayout;
+        barra->addWidget(anterior_);
+        barra->addWidget(pagina_);
+        barra->addWidget(siguiente_);
+        barra->addSpacing(16);
+        barra->addWidget(zoom_);
+        barra->addStretch(1);
+        barra->addWidget(imprimir);
+        barra->addWidget(pdf);
+        barra->addWidget(png);
+        barra->addSpacing(8);
+        barra->addWidget(cerrar);
+
+        connect(anterior_, &QPushButton::clicked, this, [this] { irA(actual_ - 1); });
+        connect(siguiente_, &QPushButton::clicked, this, [this] { irA(actual_ + 1); });
+        connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { dibuja(); });
+        connect(imprimir, &QPushButton::clicked, this, [this] { imprime(); });
+        connect(pdf, &QPushButton::clicked, this, [this] { guardaPdf(); });
+        connect(png, &QPushButton::clicked, this, [this] { guardaPng(); });
+        connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+        return barra;
+    }
+
+    // The page, drawn as an image in a scrolling view.
+    void creaHoja() {
+        hoja_ = new QLabel;
+        hoja_->setObjectName(QStringLiteral("hoja"));
+        hoja_->setAlignment(Qt::AlignCenter);
+        area_ = new QScrollArea;
+        area_->setWidget(hoja_);
+        area_->setWidgetResizable(true);
+        area_->setAlignment(Qt::AlignCenter);
+        area_->setBackgroundRole(QPalette::Dark);
+        area_->setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // The keys of the window (see VistaPrevia.h).
+    void conectaAtajos() {
+        const auto atajo = [this](const QKeySequence& k, auto f) {
+            auto* s = new QShortcut(k, this);
+            s->setContext(Qt::WindowShortcut);
+            connect(s, &QShortcut::activated, this, f);
+        };
+        const auto acerca = [this] { zoom_->setCurrentIndex(std::min(zoom_->currentIndex() + 1, zoom_->count() - 1)); };
+        atajo(QKeySequence(Qt::Key_PageDown), [this] { irA(actual_ + 1); });
+        atajo(QKeySequence(Qt::Key_PageUp), [this] { irA(actual_ - 1); });
+        atajo(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { irA(0); });
+        atajo(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { irA(doc_.paginas - 1); });
+        atajo(QKeySequence::Print, [this] { imprime(); });
+        atajo(QKeySequence::Save, [this] { guardaPdf(); });
+        atajo(QKeySequence::ZoomIn, acerca);
+        atajo(QKeySequence(Qt::CTRL | Qt::Key_Plus), acerca);
+        atajo(QKeySequence::ZoomOut, [this] { zoom_->setCurrentIndex(std::max(zoom_->currentIndex() - 1, 0)); });
+    }
+
+    // 1100 × 820, or nine tenths of the screen when it is smaller.
+    static QSize tamanoInicial(const QWidget* padre) {
+        QSize tam(1100, 820);
+        if (const QScreen* pantalla = padre ? padre->screen() : QGuiApplication::primaryScreen()) {
+            const QRect disp = pantalla->availableGeometry();
+            tam = tam.boundedTo(QSize(disp.width() * 9 / 10, disp.height() * 9 / 10));
+        }
+        return tam;
+    }
+
     void irA(int pagina) {
         if (doc_.paginas <= 0) pagina = 0;
         else pagina = std::clamp(pagina, 0, doc_.paginas - 1);
