@@ -146,6 +146,10 @@ private Q_SLOTS:
                               QStringLiteral("Cuenta número %1").arg(g), ini, ini.addMonths(1).addDays(-1),
                               Moneda::desdeEntero(1234567 + g * 1000 + mes)};
             }
+        // ELSA: descriptions a spreadsheet would take for formulas.
+        filas << trimestre(QStringLiteral("ELSA|PC5"), QStringLiteral("-1"), QStringLiteral("=HYPERLINK(\"http://x\")"),
+                           {m("1"), m("2"), m("3")})
+              << trimestre(QStringLiteral("ELSA|PC5"), QStringLiteral("8.1"), QStringLiteral("@SUM(A1)"), {m("-4"), m("5"), m("6")});
         carga(filas);
     }
 
@@ -299,6 +303,37 @@ private Q_SLOTS:
         for (const QString& e : escritos) QVERIFY(QFile::exists(e));
     }
 
+    // Text cells that start like a formula are kept text; amounts stay numbers.
+    void csvSinFormulas() {
+        const QString csv = ruta(QStringLiteral("formulas.csv"));
+        imprime(QStringLiteral("Rp_RankingCtaTG1"), QStringLiteral("ELSA|PC5"), csv);
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        QVERIFY2(texto.contains(QStringLiteral("\r\n'-1;\"'=HYPERLINK(\"\"http://x\"\")\";01/01/2005;31/01/2005;1,00;6,00\r\n")),
+                 qPrintable(texto));
+        QVERIFY(texto.contains(QStringLiteral("\r\n8.1;'@SUM(A1);01/01/2005;31/01/2005;-4,00;7,00\r\n")));
+    }
+
+    // A write that fails part of the way leaves the previous file whole.
+    void salidaAtomica() {
+        const QString pdf = ruta(QStringLiteral("atomico.pdf"));
+        imprime(QStringLiteral("Rp_RankingCtaTG1"), QStringLiteral("ANA|PC1"), pdf);
+        QFile antes(pdf);
+        QVERIFY(antes.open(QIODevice::ReadOnly));
+        const QByteArray previo = antes.readAll();
+        antes.close();
+        DocumentoVista roto = Reporte::instancia().documento();
+        roto.paginas = 2;
+        roto.pinta = [](QPainter&, int pagina) {
+            if (pagina == 1) throw ErrorRC(ErrorRC::LlamadaInvalida, QStringLiteral("falla a mitad"));
+        };
+        QVERIFY_THROWS_EXCEPTION(ErrorRC, SalidaReporte::pdf(roto, pdf));
+        QVERIFY(antes.open(QIODevice::ReadOnly));
+        QCOMPARE(antes.readAll(), previo);
+        QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("atomico.pdf*")}, QDir::Files), QStringList{"atomico.pdf"});
+    }
+
     // Destination: the request's wins over the INI file, the INI over the preview.
     void destinos() {
         auto& r = Reporte::instancia();
@@ -374,8 +409,10 @@ private Q_SLOTS:
         const QString csv = ruta(QStringLiteral("inyeccion.csv"));
         r.emite(solicitud(QStringLiteral("Rp_RankingCtaTG1"), QStringLiteral("ANA|PC1' OR '1'='1"), csv));
         QVERIFY(r.datos()->vacio());
+        // The key compares as the database compares text (without regard to
+        // case, as the server's default collation): the same user's rows.
         r.emite(solicitud(QStringLiteral("Rp_RankingCtaTG1"), QStringLiteral("ana|pc1"), csv));
-        QVERIFY(r.datos()->vacio());  // UpperCase of the column never equals a lower-case key
+        QVERIFY(!r.datos()->vacio());
     }
 
     void errores_data() {

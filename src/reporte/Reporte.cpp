@@ -31,7 +31,7 @@ QList<FilaAuxiliar> Reporte::leeFilas(const QString& usuario) {
     AccesoDatos& ad = AccesoDatos::instancia();
     QSqlQuery q(ad.Conexion());
     ad.prepara(q, QStringLiteral("SELECT GRUPO, Detalle, FECHAD, FECHAH, IMPORTEG1, IMPORTEG2 FROM AUX_EstadisticaCta "
-                                 "WHERE UPPER(USUARIO) = ?"));
+                                 "WHERE USUARIO = ?"));
     q.bindValue(0, usuario);
     ad.ejecuta(q);
     QList<FilaAuxiliar> filas;
@@ -117,8 +117,14 @@ void Reporte::emite(const SolicitudReporte& s) {
     const QHash<QString, QString> textos{{QStringLiteral("empresa"), s.empresa},
                                          {QStringLiteral("nombrerep"), s.nombre},
                                          {QStringLiteral("parametros"), s.parametros}};
-    auto datos = std::make_shared<const DatosReporte>(
-        DatosReporte::arma(plantilla, leeFilas(s.usuario), textos, QDateTime::currentDateTime()));
+    std::shared_ptr<const DatosReporte> datos;
+    try {
+        datos = std::make_shared<const DatosReporte>(
+            DatosReporte::arma(plantilla, leeFilas(s.usuario), textos, QDateTime::currentDateTime()));
+    } catch (const DesbordeMoneda&) {
+        throw ErrorRC(ErrorRC::Desborde, QStringLiteral("Un importe o un total del reporte queda fuera del rango de la "
+                                                        "moneda (±922.337.203.685.477,5807)."));
+    }
     datos_ = datos;
     // A CSV file needs the data only; pages are laid out for the other destinations.
     documento_ = salida != Salida::Csv ? MaquetaReporte::documento(datos) : DocumentoVista{};

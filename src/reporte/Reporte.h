@@ -52,7 +52,9 @@ public:
     QString destinoUsado() const { return destinoUsado_; }
     QStringList archivosEscritos() const { return archivos_; }
 
-    // The rows of AUX_EstadisticaCta whose upper-cased USUARIO equals `usuario`.
+    // The rows of AUX_EstadisticaCta of the user key `usuario`, as stored
+    // (the key is stored upper case; the column compares as the database's
+    // collation does, so that its index serves the read).
     static QList<FilaAuxiliar> leeFilas(const QString& usuario);
 
 private:

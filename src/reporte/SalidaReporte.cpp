@@ -31,7 +31,12 @@ QPageLayout hoja() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0));
 }
 
+// A text cell. One that starts like a formula (= + - @, or a tab or carriage
+// return before one) would be evaluated by a spreadsheet: an apostrophe in
+// front keeps it text. Amounts never go through here: they stay numbers.
 QString campo(QString t) {
+    static const QString inicioDeFormula = QStringLiteral("=+-@\t\r");
+    if (!t.isEmpty() && inicioDeFormula.contains(t.front())) t.prepend(u'\'');
     if (t.contains(u';') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
         t = u'"' + t.replace(u'"', QStringLiteral("\"\"")) + u'"';
     return t;
@@ -65,12 +70,11 @@ QString fecha(const QDate& d) { return d.isValid() ? Fechas::textoCorto(d) : QSt
 
 void pdf(const DocumentoVista& doc, const QString& ruta) {
     exigeCarpeta(ruta);
-    {
-        // QPdfWriter gives no reason when the file cannot be opened: try first.
-        QFile prueba(ruta);
-        if (!prueba.open(QIODevice::WriteOnly)) noSeEscribe(ruta, prueba.errorString());
-    }
-    QPdfWriter w(ruta);
+    // Written beside the target and renamed into place when complete: a
+    // failed or killed write leaves the previous file as it was.
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly)) noSeEscribe(ruta, f.errorString());
+    QPdfWriter w(&f);
     w.setPageLayout(hoja());
     w.setResolution(600);
     w.setTitle(doc.titulo);
@@ -82,6 +86,7 @@ void pdf(const DocumentoVista& doc, const QString& ruta) {
         doc.pinta(p, i);
     }
     if (!p.end()) noSeEscribe(ruta, {});
+    if (!f.commit()) noSeEscribe(ruta, f.errorString());
 }
 
 QString rutaPng(const QString& ruta, int pagina) {
