@@ -185,11 +185,11 @@ void TstPrograma::mismoResultadoQueLaVentana() {
         VentanaRanking w;
         QVERIFY(w.carga(conexion, dir.path()));
         w.show();
-        CampoTexto* nombre = w.txtfields().at(0);
+        CampoTexto* nombre = w.campos().at(0);
         nombre->setFocus();
         QTest::keyClicks(nombre, QStringLiteral("VENDEDORES"));
         QTest::keyClick(nombre, Qt::Key_Return);
-        QVERIFY(w.Modificando());
+        QVERIFY(w.modificando());
         QTest::keyClick(&w, Qt::Key_F7);  // REPORTE
         QVERIFY2(guion.limpio(), qPrintable(guion.inesperados.join(u'\n')));
         AccesoDatos::reinicia();

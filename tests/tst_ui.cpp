@@ -455,7 +455,7 @@ void TstUi::limpiaControles() {
     combo->setCurrentIndex(1);
 
     Controles::LimpiaControles(&campos.ventana);
-    for (CampoTexto* c : campos.lista) QVERIFY2(c->text().isEmpty(), qPrintable(c->DataField()));
+    for (CampoTexto* c : campos.lista) QVERIFY2(c->text().isEmpty(), qPrintable(c->columna()));
     QVERIFY(lista->selectedItems().isEmpty());
     for (int i = 0; i < lista->count(); ++i) QCOMPARE(lista->item(i)->checkState(), Qt::Unchecked);
     QCOMPARE(lista->count(), 3);

@@ -148,10 +148,10 @@ class TstVentana : public QObject {
     }
     // Ticks the voucher entries of these codes with the keyboard.
     void marca(const QStringList& codigos) {
-        QListWidget* l = w_->lstComprobantes();
+        QListWidget* l = w_->listaComprobantes();
         l->setFocus();
         for (int i = 0; i < l->count(); ++i) {
-            if (!codigos.contains(VentanaRanking::CodigoDeEntrada(l->item(i)->text()))) continue;
+            if (!codigos.contains(VentanaRanking::codigoDeEntrada(l->item(i)->text()))) continue;
             l->setCurrentRow(i);
             QTest::keyClick(l, Qt::Key_Space);
         }
@@ -169,19 +169,19 @@ class TstVentana : public QObject {
         completa("7");
         QCOMPARE(foco(), campo("VendedorH"));
         pulsa(Qt::Key_Return);
-        QCOMPARE(foco(), w_->CmbPeriodicidad());
+        QCOMPARE(foco(), w_->comboPeriodicidad());
         pulsa(Qt::Key_Down);
         pulsa(Qt::Key_Down);
         pulsa(Qt::Key_Down);  // Mensual
         pulsa(Qt::Key_Return);
-        QCOMPARE(foco(), w_->CmbGrupo());
+        QCOMPARE(foco(), w_->comboGrupo());
         pulsa(Qt::Key_Down);  // Vendedor
         pulsa(Qt::Key_Return);
-        QCOMPARE(foco(), w_->cmbModelo());
+        QCOMPARE(foco(), w_->comboModelo());
         pulsa(Qt::Key_Down);
         pulsa(Qt::Key_Down);  // the second model
         pulsa(Qt::Key_Return);
-        QCOMPARE(foco(), w_->CmbTop());
+        QCOMPARE(foco(), w_->comboPrimeros());
         for (int i = 0; i < 5; ++i) pulsa(Qt::Key_Down);  // " 5"
         marca({"FA", "RE"});
     }
@@ -270,19 +270,19 @@ private Q_SLOTS:
         }
         QCOMPARE(w_->findChild<QGroupBox*>("FrmPrincipal")->title(), QStringLiteral("Parametros de Consulta"));
         QCOMPARE(w_->findChild<QGroupBox*>("Frame1")->title(), QString::fromUtf8("Opciones de Gráfico"));
-        QCOMPARE(w_->CmdTodos()->text(), QStringLiteral("&Marcar Todos"));
+        QCOMPARE(w_->botonTodos()->text(), QStringLiteral("&Marcar Todos"));
 
         // The fields: bound column, lookup kind, length; rows 7 to 10 out of sight.
         const QStringList columnas{"Nombre", "CuentaD", "CuentaH", "FechaD", "FechaH", "VendedorD",
                                    "VendedorH", "ProvinciaD", "ProvinciaH", "CPostalD", "CPostalH"};
         const QStringList tags{"MA_EstadisticaCta", "MA_CUENTAS", "MA_CUENTAS", "FECHA", "FECHA", "V_TA_VENDEDORES",
                                "V_TA_VENDEDORES", "TA_ESTADOS", "TA_ESTADOS", "", ""};
-        QCOMPARE(w_->txtfields().size(), 11);
+        QCOMPARE(w_->campos().size(), 11);
         for (int i = 0; i < 11; ++i) {
-            CampoTexto* c = w_->txtfields()[i];
+            CampoTexto* c = w_->campos()[i];
             QCOMPARE(c->indice(), i);
-            QCOMPARE(c->DataField(), columnas[i]);
-            QCOMPARE(c->Tag(), tags[i]);
+            QCOMPARE(c->columna(), columnas[i]);
+            QCOMPARE(c->tipoConsulta(), tags[i]);
             QCOMPARE(c->maxLength(), i < 3 ? 15 : 10);
             QCOMPARE(c->isVisibleTo(w_.get()), i < 7);
         }
@@ -300,9 +300,9 @@ private Q_SLOTS:
         QVERIFY(abre());
         QCOMPARE(foco(), campo("Nombre"));  // the user types the name first
         QList<QWidget*> esperado;
-        for (int i = 1; i <= 6; ++i) esperado << w_->txtfields()[i];
-        esperado << w_->CmbPeriodicidad() << w_->CmbGrupo() << w_->cmbModelo() << w_->CmbTop() << w_->lstComprobantes()
-                 << w_->CmdTodos() << campo("Nombre");
+        for (int i = 1; i <= 6; ++i) esperado << w_->campos()[i];
+        esperado << w_->comboPeriodicidad() << w_->comboGrupo() << w_->comboModelo() << w_->comboPrimeros()
+                 << w_->listaComprobantes() << w_->botonTodos() << campo("Nombre");
         for (QWidget* siguiente : esperado) {
             pulsa(Qt::Key_Tab);
             QCOMPARE(foco(), siguiente);
@@ -311,27 +311,27 @@ private Q_SLOTS:
 
     void listasFijas() {
         QVERIFY(abre());
-        QCOMPARE(textos(w_->CmbPeriodicidad()),
+        QCOMPARE(textos(w_->comboPeriodicidad()),
                  QStringList({"Diario", "Semanal", "Quicenal", "Mensual", "Trimestral", "Semestral", "Anual"}));
-        QCOMPARE(w_->CmbPeriodicidad()->currentIndex(), 0);
-        QCOMPARE(w_->CmbPeriodicidad()->currentText(), QStringLiteral("Diario"));
-        QCOMPARE(textos(w_->CmbGrupo()), QStringList({"Cuenta", "Vendedor"}));
-        QCOMPARE(w_->CmbGrupo()->currentText(), QStringLiteral("Cuenta"));
-        QCOMPARE(textos(w_->cmbModelo()),
+        QCOMPARE(w_->comboPeriodicidad()->currentIndex(), 0);
+        QCOMPARE(w_->comboPeriodicidad()->currentText(), QStringLiteral("Diario"));
+        QCOMPARE(textos(w_->comboGrupo()), QStringList({"Cuenta", "Vendedor"}));
+        QCOMPARE(w_->comboGrupo()->currentText(), QStringLiteral("Cuenta"));
+        QCOMPARE(textos(w_->comboModelo()),
                  QStringList({"Totalizado por Periodos y Grupos - Lineas  ", "Totalizado por Periodos y Grupos - Listones",
                               "Totalizado por Periodos y Grupos - Barras  ", "Totalizado por Grupos            - Lineas  ",
                               "Totalizado por Grupos            - Listones", "Totalizado por Grupos            - Barras  "}));
-        for (const QString& t : textos(w_->cmbModelo())) QCOMPARE(t.size(), 43);
-        QCOMPARE(w_->cmbModelo()->currentIndex(), -1);
-        QCOMPARE(VentanaRanking::IndiceLista(w_->cmbModelo()), -1);
-        const QStringList top = textos(w_->CmbTop());
+        for (const QString& t : textos(w_->comboModelo())) QCOMPARE(t.size(), 43);
+        QCOMPARE(w_->comboModelo()->currentIndex(), -1);
+        QCOMPARE(VentanaRanking::indiceElegido(w_->comboModelo()), -1);
+        const QStringList top = textos(w_->comboPrimeros());
         QCOMPARE(top.size(), 101);
         QCOMPARE(top.first(), QStringLiteral("Todos"));
         QCOMPARE(top[1], QStringLiteral(" 1"));
         QCOMPARE(top[5], QStringLiteral(" 5"));
         QCOMPARE(top[100], QStringLiteral(" 100"));
-        QCOMPARE(w_->CmbTop()->currentIndex(), 0);
-        QCOMPARE(w_->CmbTop()->currentText(), QStringLiteral("Todos"));
+        QCOMPARE(w_->comboPrimeros()->currentIndex(), 0);
+        QCOMPARE(w_->comboPrimeros()->currentText(), QStringLiteral("Todos"));
     }
 
     void listaDeComprobantes_data() {
@@ -348,9 +348,9 @@ private Q_SLOTS:
         QFETCH(QStringList, entradas);
         QVERIFY(enArchivo(antes));
         QVERIFY(abre());
-        QCOMPARE(textos(w_->lstComprobantes()), entradas);
-        QVERIFY(marcados(w_->lstComprobantes()).isEmpty());
-        QCOMPARE(VentanaRanking::CodigoDeEntrada("Recibo (cobranza) (RE)"), QStringLiteral("RE"));
+        QCOMPARE(textos(w_->listaComprobantes()), entradas);
+        QVERIFY(marcados(w_->listaComprobantes()).isEmpty());
+        QCOMPARE(VentanaRanking::codigoDeEntrada("Recibo (cobranza) (RE)"), QStringLiteral("RE"));
     }
 
     void cuentasConfiguradas_data() {
@@ -369,7 +369,7 @@ private Q_SLOTS:
         QVERIFY(abre());
         // The blank definition clears every field; the load's step is run again to see it.
         QCOMPARE(campo("CuentaD")->text(), QString());
-        w_->CargaCuentasConfiguradas();
+        w_->cargaCuentasConfiguradas();
         QCOMPARE(campo("CuentaD")->text(), cuenta);
         QCOMPARE(campo("CuentaH")->text(), cuenta);
     }
@@ -377,14 +377,14 @@ private Q_SLOTS:
     void barraAlIniciar() {
         QVERIFY(abre());
         QCOMPARE(botonesHabilitados(), QStringList({"NUEVO", "CONSULTAR", "CERRAR"}));
-        QVERIFY(!w_->HayError() && !w_->Agregando() && !w_->Modificando() && !w_->Borrando() && !w_->Grabando());
-        QVERIFY(w_->RsDefinicion());
-        // CONSULTAR follows the Tag of the field the user is in.
+        QVERIFY(!w_->hayError() && !w_->agregando() && !w_->modificando() && !w_->borrando() && !w_->grabando());
+        QVERIFY(w_->recordsetDefinicion());
+        // CONSULTAR follows the lookup of the field the user is in.
         for (int i : {1, 3, 5, 0}) {
-            w_->txtfields()[i]->setFocus();
+            w_->campos()[i]->setFocus();
             QVERIFY(habilitado("CONSULTAR"));
         }
-        w_->txtfields_GotFocus(9);  // postal code: no Tag
+        w_->focoEnCampo(9);  // postal code: no lookup
         QVERIFY(!habilitado("CONSULTAR"));
         int tecla = Qt::Key_A;
         w_->teclaEnCampo(3, tecla, Qt::NoModifier);
@@ -395,8 +395,8 @@ private Q_SLOTS:
         QVERIFY(w_->isVisible());
         QVERIFY(guion_.registros.isEmpty());
         // Starting a blank definition twice leaves the same state.
-        w_->Inicializa();
-        w_->Inicializa();
+        w_->limpiaEstado();
+        w_->limpiaEstado();
         QCOMPARE(botonesHabilitados(), QStringList({"NUEVO", "CONSULTAR", "CERRAR"}));
     }
 
@@ -416,22 +416,22 @@ private Q_SLOTS:
 
     void marcarTodos() {
         QVERIFY(abre());
-        QListWidget* l = w_->lstComprobantes();
-        QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
+        QListWidget* l = w_->listaComprobantes();
+        QTest::mouseClick(w_->botonTodos(), Qt::LeftButton);
         QCOMPARE(marcados(l).size(), 4);
-        QCOMPARE(w_->CmdTodos()->text(), QStringLiteral("&Desmarcar Todos"));
+        QCOMPARE(w_->botonTodos()->text(), QStringLiteral("&Desmarcar Todos"));
         l->item(1)->setCheckState(Qt::Unchecked);
-        QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
+        QTest::mouseClick(w_->botonTodos(), Qt::LeftButton);
         QVERIFY(marcados(l).isEmpty());
-        QCOMPARE(w_->CmdTodos()->text(), QStringLiteral("&Marcar Todos"));
+        QCOMPARE(w_->botonTodos()->text(), QStringLiteral("&Marcar Todos"));
     }
 
     void marcarTodosSinComprobantes() {
         QVERIFY(enArchivo({"DELETE FROM TA_Comprobantes"}));
         QVERIFY(abre());
-        QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
-        QCOMPARE(w_->lstComprobantes()->count(), 0);
-        QCOMPARE(w_->CmdTodos()->text(), QStringLiteral("&Desmarcar Todos"));
+        QTest::mouseClick(w_->botonTodos(), Qt::LeftButton);
+        QCOMPARE(w_->listaComprobantes()->count(), 0);
+        QCOMPARE(w_->botonTodos()->text(), QStringLiteral("&Desmarcar Todos"));
     }
 
     void aspecto_data() {
@@ -470,10 +470,10 @@ private Q_SLOTS:
     void grabarYVolverACargar() {
         QVERIFY(abre());
         tecleaDefinicion(QStringLiteral("Ventas 2024"));
-        QVERIFY(w_->Agregando());
+        QVERIFY(w_->agregando());
         QCOMPARE(botonesHabilitados(), QStringList({"CONSULTAR", "GRABAR", "REPORTE", "CANCELAR"}));
         pulsa(Qt::Key_F5);
-        QVERIFY(!w_->HayError());
+        QVERIFY(!w_->hayError());
         QVERIFY(guion_.registros.isEmpty());
 
         const QVariantMap r = fila(QStringLiteral("Ventas 2024"));
@@ -494,15 +494,15 @@ private Q_SLOTS:
 
         // Back to a blank definition.
         QCOMPARE(campo("Nombre")->text(), QString());
-        QVERIFY(marcados(w_->lstComprobantes()).isEmpty());
+        QVERIFY(marcados(w_->listaComprobantes()).isEmpty());
         QCOMPARE(botonesHabilitados(), QStringList({"NUEVO", "CONSULTAR", "CANCELAR", "CERRAR"}));
-        QVERIFY(!w_->Agregando() && !w_->Grabando() && !w_->CambiosPendientes());
+        QVERIFY(!w_->agregando() && !w_->grabando() && !w_->cambiosPendientes());
 
         // Typing the name again brings it back as it was stored.
-        w_->CmbGrupo()->setCurrentIndex(0);
+        w_->comboGrupo()->setCurrentIndex(0);
         campo("Nombre")->setFocus();
         completa(QStringLiteral("  Ventas 2024 "));
-        QVERIFY(w_->Modificando() && !w_->Agregando());
+        QVERIFY(w_->modificando() && !w_->agregando());
         QCOMPARE(foco(), campo("CuentaD"));
         QCOMPARE(campo("Nombre")->text(), QStringLiteral("Ventas 2024"));
         QCOMPARE(campo("CuentaD")->text(), QStringLiteral("1.1.01"));
@@ -511,13 +511,13 @@ private Q_SLOTS:
         QCOMPARE(campo("FechaH")->text(), QStringLiteral("31/12/2024"));
         QCOMPARE(campo("VendedorD")->text(), QStringLiteral("0007"));
         QCOMPARE(campo("VendedorH")->text(), QString());
-        QCOMPARE(w_->CmbPeriodicidad()->currentIndex(), 3);
-        QCOMPARE(w_->cmbModelo()->currentIndex(), 1);
-        QCOMPARE(w_->CmbTop()->currentText(), QStringLiteral(" 5"));
-        QCOMPARE(w_->CmbGrupo()->currentText(), QStringLiteral("Vendedor"));
-        QCOMPARE(marcados(w_->lstComprobantes()), QStringList({"Factura A (FA)", "Recibo (cobranza) (RE)"}));
+        QCOMPARE(w_->comboPeriodicidad()->currentIndex(), 3);
+        QCOMPARE(w_->comboModelo()->currentIndex(), 1);
+        QCOMPARE(w_->comboPrimeros()->currentText(), QStringLiteral(" 5"));
+        QCOMPARE(w_->comboGrupo()->currentText(), QStringLiteral("Vendedor"));
+        QCOMPARE(marcados(w_->listaComprobantes()), QStringList({"Factura A (FA)", "Recibo (cobranza) (RE)"}));
         QVERIFY(habilitado("BORRAR"));
-        QVERIFY(!w_->CambiosPendientes());
+        QVERIFY(!w_->cambiosPendientes());
     }
 
     void modificarEnSuLugar() {
@@ -527,7 +527,7 @@ private Q_SLOTS:
         const int id = fila(QStringLiteral("Caja")).value("ID").toInt();
         campo("Nombre")->setFocus();
         completa(QStringLiteral("caja"));  // names are found without regard to case
-        QVERIFY(w_->Modificando());
+        QVERIFY(w_->modificando());
         QCOMPARE(foco(), campo("CuentaD"));
         pulsa(Qt::Key_Return);
         QCOMPARE(foco(), campo("CuentaH"));
@@ -535,7 +535,7 @@ private Q_SLOTS:
         QTest::keyClicks(campo("CuentaH"), QStringLiteral("1.1.02"));
         marca({"NC"});
         pulsa(Qt::Key_F5);
-        QVERIFY(!w_->HayError());
+        QVERIFY(!w_->hayError());
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 1);
         const QVariantMap r = fila(QStringLiteral("Caja"));
         QCOMPARE(r.value("ID").toInt(), id);
@@ -551,7 +551,7 @@ private Q_SLOTS:
         completa(QStringLiteral("Borrable"));
         QVERIFY(habilitado("BORRAR"));
         pulsa(Qt::Key_F6);
-        QVERIFY(!w_->HayError());
+        QVERIFY(!w_->hayError());
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 0);
         QCOMPARE(botonesHabilitados(), QStringList({"NUEVO", "CONSULTAR", "CANCELAR", "CERRAR"}));
         QVERIFY(guion_.registros.isEmpty());  // nothing was asked
@@ -563,11 +563,11 @@ private Q_SLOTS:
         pulsa(Qt::Key_F5);
         campo("Nombre")->setFocus();
         completa(QStringLiteral("Queda"));
-        QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
-        QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
+        QTest::mouseClick(w_->botonTodos(), Qt::LeftButton);
+        QTest::mouseClick(w_->botonTodos(), Qt::LeftButton);
         guion_.mensaje(QStringLiteral("Debe Seleccionar los Comprobantes a Incluir"));
         pulsa(Qt::Key_F6);
-        QVERIFY(w_->HayError() && w_->Borrando());
+        QVERIFY(w_->hayError() && w_->borrando());
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 1);
         QVERIFY(habilitado("GRABAR"));
     }
@@ -580,20 +580,20 @@ private Q_SLOTS:
                                    "PERIODICIDAD, Ranking, Agrupar, Comprobantes, ProvinciaD, CPostalH, EsRanking) "
                                    "VALUES ('Oculto', '1', '2', '2024-01-01', '2024-06-30', -1, NULL, 250, 'vendedor', "
                                    "'''fa'',''XX'',''R''', '12', '1900 ', 1)")) == 1);
-        w_->CmbPeriodicidad()->setCurrentIndex(2);
+        w_->comboPeriodicidad()->setCurrentIndex(2);
         campo("Nombre")->setFocus();
         completa(QStringLiteral("Oculto"));
-        QVERIFY(w_->Modificando());
+        QVERIFY(w_->modificando());
         QCOMPARE(campo("ProvinciaD")->text(), QStringLiteral("12"));
         QCOMPARE(campo("CPostalH")->text(), QStringLiteral("1900 "));
-        QCOMPARE(w_->cmbModelo()->currentIndex(), -1);                  // none chosen
-        QCOMPARE(w_->CmbTop()->currentIndex(), 0);                  // 250: left as it was
-        QCOMPARE(w_->CmbPeriodicidad()->currentIndex(), 2);         // Null: left as it was
-        QCOMPARE(w_->CmbGrupo()->currentText(), QStringLiteral("Vendedor"));
-        QCOMPARE(marcados(w_->lstComprobantes()), QStringList({"Factura A (FA)"}));  // 'R' is not RE; XX is gone
+        QCOMPARE(w_->comboModelo()->currentIndex(), -1);                  // none chosen
+        QCOMPARE(w_->comboPrimeros()->currentIndex(), 0);                  // 250: left as it was
+        QCOMPARE(w_->comboPeriodicidad()->currentIndex(), 2);         // Null: left as it was
+        QCOMPARE(w_->comboGrupo()->currentText(), QStringLiteral("Vendedor"));
+        QCOMPARE(marcados(w_->listaComprobantes()), QStringList({"Factura A (FA)"}));  // 'R' is not RE; XX is gone
 
         pulsa(Qt::Key_F5);
-        QVERIFY(!w_->HayError());
+        QVERIFY(!w_->hayError());
         const QVariantMap r = fila(QStringLiteral("Oculto"));
         // Short columns hold codes in the utility library's form for their width.
         QCOMPARE(r.value("PROVINCIAD").toString(), Funciones::FormateaCodigo(QStringLiteral("12"), 4));
@@ -613,16 +613,16 @@ private Q_SLOTS:
         QVERIFY(abre());
         campo("Nombre")->setFocus();
         completa(QStringLiteral("Nuevo"));
-        QVERIFY(w_->Agregando());
-        const Recordset* antes = w_->RsDefinicion();
+        QVERIFY(w_->agregando());
+        const Recordset* antes = w_->recordsetDefinicion();
         QVERIFY(AccesoDatos::instancia().Ejecuta(QStringLiteral("DROP TABLE MA_ESTADISTICACTA")) >= 0);
         campo("Nombre")->setFocus();
         guion_.error(respuesta, QStringLiteral("CAMPO_VALIDA"));
         pulsa(Qt::Key_Return);
         // Not taken for a stored name: the field failed, nothing else moved.
-        QVERIFY(w_->HayError());
-        QVERIFY(w_->Agregando() && !w_->Modificando());
-        QCOMPARE(w_->RsDefinicion(), antes);
+        QVERIFY(w_->hayError());
+        QVERIFY(w_->agregando() && !w_->modificando());
+        QCOMPARE(w_->recordsetDefinicion(), antes);
         QCOMPARE(foco(), campo("Nombre"));
     }
 
@@ -630,17 +630,17 @@ private Q_SLOTS:
         QVERIFY(abre());
         tecleaDefinicion(QStringLiteral("O'Hara' OR 1=1"));
         pulsa(Qt::Key_F5);
-        QVERIFY(!w_->HayError());
+        QVERIFY(!w_->hayError());
         QCOMPARE(fila(QStringLiteral("O'Hara' OR 1=1")).value("ESRANKING").toInt(), 1);
         campo("Nombre")->setFocus();
         completa(QStringLiteral("O'Hara' OR 1=1"));
-        QVERIFY(w_->Modificando());
+        QVERIFY(w_->modificando());
         QCOMPARE(campo("CuentaH")->text(), QStringLiteral("4.1.01"));
         // A text that is no stored name finds nothing, whatever it holds.
         campo("Nombre")->setFocus();
         campo("Nombre")->clear();
         completa(QStringLiteral("x' OR '1'='1"));
-        QVERIFY(w_->Agregando() && !w_->Modificando());
+        QVERIFY(w_->agregando() && !w_->modificando());
     }
 
     void nombreConAcentos() {
@@ -652,7 +652,7 @@ private Q_SLOTS:
         campo("Nombre")->setFocus();
         teclea(campo("Nombre"), nombre);
         pulsa(Qt::Key_Return);
-        QVERIFY(w_->Modificando());
+        QVERIFY(w_->modificando());
     }
 
     void soloRankingsSonEncontrados() {
@@ -664,7 +664,7 @@ private Q_SLOTS:
         QVERIFY(abre());
         campo("Nombre")->setFocus();
         completa(QStringLiteral("Viejo"));
-        QVERIFY(w_->Agregando());
+        QVERIFY(w_->agregando());
         QVERIFY(!habilitado("BORRAR"));
     }
 
@@ -672,17 +672,17 @@ private Q_SLOTS:
         QVERIFY(abre());
         campo("Nombre")->setFocus();
         completa(QStringLiteral("Nuevo"));
-        QVERIFY(w_->Agregando() && !w_->CambiosPendientes());
+        QVERIFY(w_->agregando() && !w_->cambiosPendientes());
         pulsa(Qt::Key_Escape);  // nothing edited: no question
         QVERIFY(guion_.registros.isEmpty());
-        QVERIFY(!w_->Agregando());
+        QVERIFY(!w_->agregando());
         QCOMPARE(campo("Nombre")->text(), QString());
         QVERIFY(habilitado("CANCELAR"));  // stays enabled from the first edit on
 
         campo("Nombre")->setFocus();
         completa(QStringLiteral("Nuevo"));
         QTest::keyClicks(campo("CuentaD"), QStringLiteral("1.1"));
-        QVERIFY(w_->CambiosPendientes());
+        QVERIFY(w_->cambiosPendientes());
         guion_.mensaje(QStringLiteral("Esta seguro de Cancelar la Carga de Datos"), Respuesta::No);
         pulsa(Qt::Key_Escape);
         const auto pregunta = guion_.registros.last();
@@ -690,12 +690,12 @@ private Q_SLOTS:
         QCOMPARE(int(pregunta.botones), int(Botones::SiNo));
         QCOMPARE(int(pregunta.icono), int(Icono::Exclamacion));
         QCOMPARE(pregunta.defecto, int(Respuesta::No));
-        QVERIFY(w_->Agregando());
+        QVERIFY(w_->agregando());
         QCOMPARE(campo("CuentaD")->text(), QStringLiteral("1.1"));
 
         guion_.mensaje(QStringLiteral("Esta seguro de Cancelar la Carga de Datos"), Respuesta::Si);
         pulsa(Qt::Key_Escape);
-        QVERIFY(!w_->Agregando() && !w_->CambiosPendientes());
+        QVERIFY(!w_->agregando() && !w_->cambiosPendientes());
         QCOMPARE(campo("CuentaD")->text(), QString());
     }
 
@@ -712,18 +712,18 @@ private Q_SLOTS:
         // In the blank state nothing is pending, whatever the user does.
         QTest::keyClicks(campo("CuentaD"), QStringLiteral("1"));
         marca({"FA"});
-        QVERIFY(!w_->CambiosPendientes());
+        QVERIFY(!w_->cambiosPendientes());
         campo("Nombre")->setFocus();
         completa(QStringLiteral("Nuevo"));
-        QVERIFY(!w_->CambiosPendientes());
+        QVERIFY(!w_->cambiosPendientes());
         switch (edicion) {
         case 0: QTest::keyClicks(campo("FechaD"), QStringLiteral("1")); break;
-        case 1: w_->CmbGrupo()->setFocus(); pulsa(Qt::Key_Down); break;
+        case 1: w_->comboGrupo()->setFocus(); pulsa(Qt::Key_Down); break;
         case 2: marca({"NC"}); break;
-        case 3: QTest::keyClicks(w_->CmbTop(), QStringLiteral("7")); break;
+        case 3: QTest::keyClicks(w_->comboPrimeros(), QStringLiteral("7")); break;
         }
-        QVERIFY(w_->CambiosPendientes());
-        if (edicion == 3) QCOMPARE(VentanaRanking::IndiceLista(w_->CmbTop()), -1);
+        QVERIFY(w_->cambiosPendientes());
+        if (edicion == 3) QCOMPARE(VentanaRanking::indiceElegido(w_->comboPrimeros()), -1);
     }
 
     void validacion_data() {
@@ -744,8 +744,8 @@ private Q_SLOTS:
         QVERIFY(abre());
         tecleaDefinicion(QStringLiteral("Valida"));
         if (columna.isEmpty()) {
-            QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
-            QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
+            QTest::mouseClick(w_->botonTodos(), Qt::LeftButton);
+            QTest::mouseClick(w_->botonTodos(), Qt::LeftButton);
         } else {
             campo(columna)->setText(texto);
         }
@@ -758,8 +758,8 @@ private Q_SLOTS:
             mensajeEsperado(mensaje, QStringLiteral("Atención!"), Icono::Informacion);
         else
             mensajeEsperado(mensaje, QStringLiteral("Aviso al operador..."), Icono::Critico);
-        QVERIFY(w_->HayError());
-        QVERIFY(!w_->Grabando());
+        QVERIFY(w_->hayError());
+        QVERIFY(!w_->grabando());
         QVERIFY(habilitado("GRABAR"));  // still editing
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 0);
 
@@ -777,7 +777,7 @@ private Q_SLOTS:
         campo("FechaD")->setFocus();
         completa(QStringLiteral("29.2.24"));
         QCOMPARE(foco(), campo("FechaH"));
-        QVERIFY(!w_->HayError());
+        QVERIFY(!w_->hayError());
     }
 
     void listaDeComprobantesDemasiadoLarga() {
@@ -787,12 +787,12 @@ private Q_SLOTS:
         QVERIFY(enArchivo(altas));
         QVERIFY(abre());
         tecleaDefinicion(QStringLiteral("Larga"));
-        QTest::mouseClick(w_->CmdTodos(), Qt::LeftButton);
-        QVERIFY(w_->TextoComprobantes().size() > 100);
+        QTest::mouseClick(w_->botonTodos(), Qt::LeftButton);
+        QVERIFY(w_->textoComprobantes().size() > 100);
         guion_.error(Respuesta::Abortar, QStringLiteral("Actualizar Datos"));
         pulsa(Qt::Key_F5);
-        QVERIFY(w_->HayError());
-        QVERIFY(!w_->Grabando());
+        QVERIFY(w_->hayError());
+        QVERIFY(!w_->grabando());
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 0);
         QVERIFY(habilitado("GRABAR"));
         QCOMPARE(campo("Nombre")->text(), QStringLiteral("Larga"));
@@ -800,7 +800,7 @@ private Q_SLOTS:
 
     void combosSoloSeEligen() {
         QVERIFY(abre());
-        QComboBox* c = w_->CmbPeriodicidad();
+        QComboBox* c = w_->comboPeriodicidad();
         c->setFocus();
         QTest::keyClicks(c, QStringLiteral("xyz"));
         pulsa(Qt::Key_Backspace);
@@ -808,20 +808,20 @@ private Q_SLOTS:
         pulsa(Qt::Key_Down);
         QCOMPARE(c->currentText(), QStringLiteral("Semanal"));
         pulsa(Qt::Key_Return);
-        QCOMPARE(foco(), w_->CmbGrupo());
+        QCOMPARE(foco(), w_->comboGrupo());
     }
 
     void teclasDeLaBarra() {
         QVERIFY(abre());
         QString clave = QStringLiteral("inexistente");
-        w_->barraComandos_BotonPresionado(clave);
+        w_->ejecutaComando(clave);
         QVERIFY(w_->isVisible() && guion_.registros.isEmpty());
         tecleaDefinicion(QStringLiteral("Minusculas"));
         marca({"FA", "RE", "AJ"});  // only the description-less type stays ticked
         clave = QStringLiteral("grabar");
-        w_->barraComandos_BotonPresionado(clave);
+        w_->ejecutaComando(clave);
         QCOMPARE(fila(QStringLiteral("Minusculas")).value("COMPROBANTES").toString(), QStringLiteral("'AJ'"));
-        QVERIFY(!w_->Agregando());
+        QVERIFY(!w_->agregando());
     }
 
     // ------------------------------------------------------------ lookups
@@ -837,7 +837,7 @@ private Q_SLOTS:
         pulsa(Qt::Key_F3);
         const auto& lista = guion_.registros.last();
         QCOMPARE(lista.filas, QList<QStringList>({{"Alfa"}, {"Zeta"}}));
-        QVERIFY(w_->Modificando());
+        QVERIFY(w_->modificando());
         QCOMPARE(campo("Nombre")->text(), QStringLiteral("Zeta"));
         QCOMPARE(campo("CuentaD")->text(), QStringLiteral("1.1.01"));
         QVERIFY(habilitado("BORRAR"));
@@ -859,8 +859,8 @@ private Q_SLOTS:
         QCOMPARE(guion_.registros.last().filas.size(), 3);
         QCOMPARE(guion_.registros.last().filas.first().first(), QStringLiteral("1.1.01"));
         QCOMPARE(campo("CuentaH")->text(), QStringLiteral("4.1.01"));
-        QCOMPARE(w_->CampoActual(), campo("CuentaH"));
-        QVERIFY(!w_->HayError());
+        QCOMPARE(w_->campoActual(), campo("CuentaH"));
+        QVERIFY(!w_->hayError());
         // A seller field has no lookup, though its button is enabled.
         QTest::mouseClick(campo("VendedorD"), Qt::RightButton);
         campo("VendedorD")->setFocus();
@@ -887,7 +887,7 @@ private Q_SLOTS:
         QVERIFY(abre());
         tecleaDefinicion(QStringLiteral("Corrida"));
         pulsa(Qt::Key_F7);
-        QVERIFY(!w_->HayError());
+        QVERIFY(!w_->hayError());
         QCOMPARE(fila(QStringLiteral("Corrida")).value("COMPROBANTES").toString(), QStringLiteral("'FA','RE'"));
         QCOMPARE(guion_.progresoAbierto, 0);
         QVERIFY(cuenta(QStringLiteral("SELECT COUNT(*) FROM AUX_EstadisticaCta WHERE USUARIO = ?"), {"ANA|PC1"}) > 0);

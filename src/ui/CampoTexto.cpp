@@ -4,9 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-CampoTexto::CampoTexto(int indice, const QString& dataField, const QString& tag, int maxLength,
+CampoTexto::CampoTexto(int indice, const QString& columna, const QString& tipoConsulta, int maxLength,
                        const QString& formato, QWidget* parent)
-    : QLineEdit(parent), indice_(indice), dataField_(dataField), tag_(tag), formato_(formato) {
+    : QLineEdit(parent), indice_(indice), columna_(columna), tipoConsulta_(tipoConsulta), formato_(formato) {
     setObjectName(QStringLiteral("txtfields_%1").arg(indice));
     if (maxLength > 0) setMaxLength(maxLength);
 }

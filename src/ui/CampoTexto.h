@@ -1,18 +1,21 @@
 #pragma once
-// A text field of the window's array `txtfields`: a line edit that knows the
-// column it is bound to (DataField), its lookup kind (Tag), its index in the
-// array and its stored data format text.
+// A text field of the ranking window: a line edit that knows the column it is
+// bound to, its lookup kind, its index among the window's fields and its
+// stored data format text.
 #include <QLineEdit>
 
 class CampoTexto : public QLineEdit {
     Q_OBJECT
 public:
-    explicit CampoTexto(int indice, const QString& dataField, const QString& tag, int maxLength,
+    explicit CampoTexto(int indice, const QString& columna, const QString& tipoConsulta, int maxLength,
                         const QString& formato, QWidget* parent = nullptr);
     int indice() const { return indice_; }
-    QString DataField() const { return dataField_; }
-    QString Tag() const { return tag_; }
-    QString DataFormat() const { return formato_; }
+    // The column of the definition the field shows and stores.
+    QString columna() const { return columna_; }
+    // What its lookup offers: a table name, "FECHA" (the date picker), or
+    // empty (no lookup).
+    QString tipoConsulta() const { return tipoConsulta_; }
+    QString formato() const { return formato_; }
 
 Q_SIGNALS:
     // Focus entered the field.
@@ -36,5 +39,5 @@ protected:
 
 private:
     int indice_;
-    QString dataField_, tag_, formato_;
+    QString columna_, tipoConsulta_, formato_;
 };

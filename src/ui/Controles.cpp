@@ -24,7 +24,7 @@ int IndiceCampo(const QString& columna, const QList<CampoTexto*>& campos) {
     const QString buscada = columna.trimmed();
     if (buscada.isEmpty()) return -1;
     for (int i = 0; i < campos.size(); ++i)
-        if (campos[i] && campos[i]->DataField().trimmed().compare(buscada, Qt::CaseInsensitive) == 0) return i;
+        if (campos[i] && campos[i]->columna().trimmed().compare(buscada, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -53,7 +53,7 @@ QString textoDe(const QVariant& v, ClaseTipo clase) {
 void CargaCampos(const QList<CampoTexto*>& campos, const Recordset& rs) {
     for (CampoTexto* c : campos) {
         if (!c) continue;
-        const QString columna = c->DataField().trimmed();
+        const QString columna = c->columna().trimmed();
         if (columna.isEmpty() || !rs.tieneColumna(columna)) continue;
         c->setText(textoDe(rs.Fields(columna), rs.info(columna).clase));
     }
@@ -85,7 +85,7 @@ void FiltraTecla(CampoTexto* campo, int& caracter) {
     if (c < 0x20 || c == 0x7f) return;  // backspace, Enter, Escape...: always
     const bool digito = c >= U'0' && c <= U'9';
     const bool letra = QChar::isLetter(c);
-    const QString campoDe = campo->DataField().trimmed();
+    const QString campoDe = campo->columna().trimmed();
     auto empieza = [&](const char* prefijo) { return campoDe.startsWith(QLatin1String(prefijo), Qt::CaseInsensitive); };
     bool vale;
     if (empieza("Fecha"))

@@ -12,13 +12,11 @@ namespace Controles {
 // of every QListWidget is unselected (and unchecked, where items carry a check
 // box); combo boxes are left alone (their lists and texts are the window's).
 void LimpiaControles(QWidget* ventana);
-// Nothing to prepare for our fields (kept for the window's start-up order).
-inline void PreparaCampos(const QList<CampoTexto*>&, const QString&, const QString&) {}
 // Index of the field bound to `columna` (ignoring case), -1 when none.
 int IndiceCampo(const QString& columna, const QList<CampoTexto*>& campos);
-// Each field shows the value of the recordset column its DataField names:
+// Each field shows the value of the recordset column the field is bound to:
 // dates as dd/MM/yyyy, Null as empty text. A field whose column the recordset
-// lacks (or with no DataField) keeps its text. No current row: ErrorRC.
+// lacks (or with no column) keeps its text. No current row: ErrorRC.
 void CargaCampos(const QList<CampoTexto*>& campos, const Recordset& rs);
 // Whether the key (a Qt::Key) completes a field: Return and Enter, and the
 // classic code 13 (what a simulated Enter may pass). Tab is not one: Qt moves

@@ -2,9 +2,11 @@
 // state's routines (blank definition, edit state, definition recordset).
 #include "datos/Esquema.h"
 #include "VentanaRanking.h"
+#include "Internos.h"
 #include "datos/AccesoDatos.h"
 #include "base/Funciones.h"
 #include "base/Interaccion.h"
+#include "ranking/Periodos.h"
 #include "ui/CampoTexto.h"
 #include "ui/Controles.h"
 #include "ui/BarraComandos.h"
@@ -15,20 +17,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
+using Internos::Cargando;
+
 namespace {
 
-// Marks the window as being filled by the program, not edited by the user.
-struct Cargando {
-    explicit Cargando(int& n) : n_(n) { ++n_; }
-    ~Cargando() { --n_; }
-    int& n_;
-};
-
-const QStringList& periodicidades() {
-    static const QStringList l{QStringLiteral("Diario"),     QStringLiteral("Semanal"),
-                               QStringLiteral("Quicenal"),   QStringLiteral("Mensual"),
-                               QStringLiteral("Trimestral"), QStringLiteral("Semestral"),
-                               QStringLiteral("Anual")};
+const QStringList& grupos() {
+    static const QStringList l{QStringLiteral("Cuenta"), QStringLiteral("Vendedor")};
     return l;
 }
 
@@ -42,6 +36,16 @@ const QStringList& modelosGrafico() {
         QStringLiteral("Totalizado por Grupos            - Listones"),
         QStringLiteral("Totalizado por Grupos            - Barras  "),
     };
+    return l;
+}
+
+// "Todos", then 1 to 100 as their standard text form: a blank for the sign.
+const QStringList& primeros() {
+    static const QStringList l = [] {
+        QStringList r{QStringLiteral("Todos")};
+        for (qint16 i = 1; i <= 100; ++i) r << QLatin1Char(' ') + QString::number(i);
+        return r;
+    }();
     return l;
 }
 
@@ -62,106 +66,89 @@ bool VentanaRanking::carga(const QString& lineaComando, const QString& carpetaPr
     Procedimiento p(QStringLiteral("Form_Load"));
     try {
         nombreTabla_ = QStringLiteral("MA_ESTADISTICACTA");
-        // (Preparing the form for the utility library needs nothing here.)
         Sesion::AspectoVentana(this);
         Esquema::preparaTablas();
 
-        p.paso([&] {
-            Cargando c(cargando_);
-            cmbPeriodicidad_->clear();
-            cmbPeriodicidad_->addItems(periodicidades());
-            cmbPeriodicidad_->setEditText(QStringLiteral("Diario"));
-            cmbPeriodicidad_->setCurrentIndex(0);
-        });
-        p.paso([&] {
-            Cargando c(cargando_);
-            cmbGrupo_->clear();
-            cmbGrupo_->addItems({QStringLiteral("Cuenta"), QStringLiteral("Vendedor")});
-            cmbGrupo_->setEditText(QStringLiteral("Cuenta"));
-            cmbGrupo_->setCurrentIndex(0);
-        });
-        p.paso([&] {
-            Cargando c(cargando_);
-            cmbModelo_->clear();
-            cmbModelo_->addItems(modelosGrafico());
-            cmbModelo_->setCurrentIndex(-1);  // no model chosen
-        });
-        p.paso([&] { CargaCuentasConfiguradas(); });
-        p.paso([&] {
-            Cargando c(cargando_);
-            cmbTop_->clear();
-            cmbTop_->addItem(QStringLiteral("Todos"));
-            // The numbers as their standard text form: a blank for the sign.
-            for (qint16 i = 1; i <= 100; ++i) cmbTop_->addItem(QLatin1Char(' ') + QString::number(i));
-            cmbTop_->setCurrentIndex(0);
-            cmbTop_->setEditText(QStringLiteral("Todos"));
-        });
-        CargaCpte();
-        Inicializa();
+        p.paso([&] { llenaCombo(comboPeriodicidad_, Periodos::textos(), 0); });
+        p.paso([&] { llenaCombo(comboGrupo_, grupos(), 0); });
+        p.paso([&] { llenaCombo(comboModelo_, modelosGrafico(), -1); });  // no model chosen
+        p.paso([&] { cargaCuentasConfiguradas(); });
+        p.paso([&] { llenaCombo(comboPrimeros_, primeros(), 0); });
+        cargaComprobantes();
+        limpiaEstado();
     } catch (const Abandono&) {
     }
     return true;
 }
 
-void VentanaRanking::CargaCuentasConfiguradas() {
+// A fixed list into a combo, with the entry `elegida` chosen (-1: none).
+void VentanaRanking::llenaCombo(QComboBox* combo, const QStringList& entradas, int elegida) {
+    Cargando c(cargando_);
+    combo->clear();
+    combo->addItems(entradas);
+    if (elegida >= 0) combo->setEditText(entradas[elegida]);
+    combo->setCurrentIndex(elegida);
+}
+
+void VentanaRanking::cargaCuentasConfiguradas() {
     campo(QStringLiteral("CuentaD"))->setText(Sesion::Cfg(QStringLiteral("TituloClientes")));
     campo(QStringLiteral("CuentaH"))->setText(Sesion::Cfg(QStringLiteral("TituloClientes")));
 }
 
-void VentanaRanking::CargaCpte() {
+void VentanaRanking::cargaComprobantes() {
     Cargando c(cargando_);
-    pasoSilencioso([&] { lstComprobantes_->clear(); });
+    pasoSilencioso([&] { listaComprobantes_->clear(); });
     pasoSilencioso([&] {
-        rsCpte_.reset();
-        rsCpte_ = AccesoDatos::instancia().ObtieneRecordset(
+        rsComprobantes_.reset();
+        rsComprobantes_ = AccesoDatos::instancia().ObtieneRecordset(
             QStringLiteral("Select * from TA_Comprobantes where Codigo <> ? Order By Sistema"),
             {QStringLiteral("\u00FFRS")});
     });
-    if (!rsCpte_ || rsCpte_->RecordCount() == 0) return;
-    rsCpte_->MoveFirst();
-    while (!rsCpte_->Eof()) {
+    if (!rsComprobantes_ || rsComprobantes_->RecordCount() == 0) return;
+    rsComprobantes_->MoveFirst();
+    while (!rsComprobantes_->Eof()) {
         pasoSilencioso([&] {
-            const QString texto = Funciones::NoNulo(rsCpte_->Fields(QStringLiteral("Descripcion"))).toString() +
-                                  QStringLiteral(" (") +
-                                  Funciones::NoNulo(rsCpte_->Fields(QStringLiteral("Codigo"))).toString() +
-                                  QStringLiteral(")");
+            const QString texto =
+                Funciones::NoNulo(rsComprobantes_->Fields(QStringLiteral("Descripcion"))).toString() +
+                QStringLiteral(" (") + Funciones::NoNulo(rsComprobantes_->Fields(QStringLiteral("Codigo"))).toString() +
+                QStringLiteral(")");
             auto* item = new QListWidgetItem(texto);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
             item->setToolTip(texto);
-            lstComprobantes_->addItem(item);
+            listaComprobantes_->addItem(item);
         });
-        rsCpte_->MoveNext();
+        rsComprobantes_->MoveNext();
     }
 }
 
-void VentanaRanking::CmdTodos_Click() {
+void VentanaRanking::marcaODesmarcaTodos() {
     bool desmarcar = false;
-    pasoSilencioso([&] { desmarcar = cmdTodos_->text().compare(kDesmarcar, Qt::CaseInsensitive) == 0; });
-    for (int i = 0; i < lstComprobantes_->count(); ++i)
-        pasoSilencioso([&] { lstComprobantes_->item(i)->setCheckState(desmarcar ? Qt::Unchecked : Qt::Checked); });
-    pasoSilencioso([&] { cmdTodos_->setText(desmarcar ? kMarcar : kDesmarcar); });
+    pasoSilencioso([&] { desmarcar = botonTodos_->text().compare(kDesmarcar, Qt::CaseInsensitive) == 0; });
+    for (int i = 0; i < listaComprobantes_->count(); ++i)
+        pasoSilencioso([&] { listaComprobantes_->item(i)->setCheckState(desmarcar ? Qt::Unchecked : Qt::Checked); });
+    pasoSilencioso([&] { botonTodos_->setText(desmarcar ? kMarcar : kDesmarcar); });
 }
 
 void VentanaRanking::desmarcaComprobantes() {
     Cargando c(cargando_);
-    for (int i = 0; i < lstComprobantes_->count(); ++i) lstComprobantes_->item(i)->setCheckState(Qt::Unchecked);
+    for (int i = 0; i < listaComprobantes_->count(); ++i) listaComprobantes_->item(i)->setCheckState(Qt::Unchecked);
 }
 
 // ------------------------------------------------------------------ editing state
 
-void VentanaRanking::AbrirRecordset(const QString& TablaActiva) {
+void VentanaRanking::abreRecordsetDefinicion(const QString& tabla) {
     Procedimiento p(QStringLiteral("Abrir Recordset"));
     try {
         p.paso([&] {
-            rsDefinicion_ = AccesoDatos::instancia().ObtieneRecordset(QStringLiteral("SELECT TOP 1 * FROM ") + TablaActiva,
-                                                                     {}, true);
+            rsDefinicion_ = AccesoDatos::instancia().ObtieneRecordset(QStringLiteral("SELECT TOP 1 * FROM ") + tabla, {},
+                                                                     true);
         });
     } catch (const Abandono&) {
     }
 }
 
-void VentanaRanking::Inicializa() {
+void VentanaRanking::limpiaEstado() {
     // An invalid call (error 5) leaves at once, without a message.
     Procedimiento p(QStringLiteral("Inicializa"), [](const ErrorRC& e) {
         if (e.Number() == ErrorRC::LlamadaInvalida) return Respuesta::Abortar;
@@ -175,19 +162,18 @@ void VentanaRanking::Inicializa() {
             // The voucher list's ticks are its selection.
             desmarcaComprobantes();
         });
-        p.paso([&] { Controles::PreparaCampos(txtfields_, nombreTabla_, AccesoDatos::instancia().CadenaConexion()); });
-        p.paso([&] { AbrirRecordset(nombreTabla_); });
-        p.paso([&] { Habilita_Edicion(false); });
+        p.paso([&] { abreRecordsetDefinicion(nombreTabla_); });
+        p.paso([&] { habilitaEdicion(false); });
         // A blank definition starts with its name.
-        if (isVisible()) txtfields_[0]->setFocus(Qt::OtherFocusReason);
+        if (isVisible()) campos_[0]->setFocus(Qt::OtherFocusReason);
         // What was on screen has been discarded.
         cambiosPendientes_ = false;
     } catch (const Abandono&) {
     }
 }
 
-void VentanaRanking::Habilita_Edicion(bool edicion) {
-    for (CampoTexto* c : txtfields_) c->setEnabled(true);
+void VentanaRanking::habilitaEdicion(bool edicion) {
+    for (CampoTexto* c : campos_) c->setEnabled(true);
     edicion_ = edicion;
     barra_->setNuevoenabled(!edicion);
     barra_->setCerrarenabled(!edicion);

@@ -1,6 +1,7 @@
 // Validation of the fields, loading and saving a definition, and the
 // toolbar's commands.
 #include "VentanaRanking.h"
+#include "Internos.h"
 #include "datos/AccesoDatos.h"
 #include "datos/Consulta.h"
 #include "base/Fechas.h"
@@ -13,15 +14,10 @@
 #include <QComboBox>
 #include <QListWidget>
 
+using Internos::Cargando;
+using Internos::igual;
+
 namespace {
-
-struct Cargando {
-    explicit Cargando(int& n) : n_(n) { ++n_; }
-    ~Cargando() { --n_; }
-    int& n_;
-};
-
-bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 // A list index read from a stored column: Null, a non-number or an index
 // outside the list raise, so the caller's step is skipped.
@@ -39,66 +35,22 @@ void fijaIndice(QComboBox* c, const QVariant& valor) {
 
 // ------------------------------------------------------------------ validation
 
-void VentanaRanking::Campo_Valida(CampoTexto* c) {
+void VentanaRanking::validaCampo(CampoTexto* c) {
     Procedimiento p(QStringLiteral("Campo_Valida"));
-    QString mensaje;
     try {
         hayError_ = false;
         QString texto, columna;
         p.paso([&] {
             texto = c->text().trimmed();
-            columna = c->DataField().trimmed();
+            columna = c->columna().trimmed();
         });
-        if (igual(columna, "Nombre")) {
-            if (texto.isEmpty()) {
-                mensaje = QStringLiteral("Debe informar un Nombre");
-            } else {
-                // The name is looked up among the stored rankings, as typed
-                // (bound, so any character is found as it is).
-                std::unique_ptr<Recordset> rs;
-                bool guardado = false;
-                bool hecho = false;
-                try {
-                    // A lookup that fails is still pending when the check
-                    // ends: it is reported there, and the field fails unless
-                    // the lookup, tried again, succeeds.
-                    Procedimiento pendiente(QStringLiteral("CAMPO_VALIDA"));
-                    hecho = pendiente.paso([&] {
-                        guardado = AccesoDatos::instancia().BuscaRegistro(
-                            nombreTabla_.isEmpty() ? QStringLiteral("MA_ESTADISTICACTA") : nombreTabla_, texto,
-                            QStringLiteral("NOMBRE"), rs, 8, QStringLiteral("Nombre = ? and  esranking = 1"), {texto});
-                    });
-                } catch (const Abandono&) {
-                    hecho = false;
-                }
-                if (!hecho) {
-                    // Never go on as if the name were stored: the mode and
-                    // the definition recordset stay as they were.
-                    hayError_ = true;
-                    return;
-                }
-                rsDefinicion_ = std::move(rs);
-                if (guardado) {
-                    modificando_ = true;
-                    borrando_ = false;
-                    agregando_ = false;
-                    p.paso([&] { campo(QStringLiteral("NOMBRE"))->setEnabled(false); });
-                    if (!grabando_) Mostrar_Datos();
-                } else {
-                    modificando_ = false;
-                    borrando_ = false;
-                    agregando_ = true;
-                }
-                if (!grabando_) p.paso([&] { Habilita_Edicion(true); });
-                return;
-            }
-        } else if (igual(columna, "CuentaD") || igual(columna, "CuentaH")) {
-            if (texto.isEmpty()) mensaje = QStringLiteral("Debe informar el Rango de Cuentas");
-        } else if (igual(columna, "FECHAD") || igual(columna, "FECHAH")) {
-            bool esFecha = false;
-            p.paso([&] { esFecha = Fechas::esFecha(campo(columna.toUpper())->text()); });
-            if (!esFecha) mensaje = QStringLiteral("Fecha Incorrecta");
-        }
+        QString mensaje;
+        if (igual(columna, "Nombre"))
+            mensaje = validaNombre(texto, p);
+        else if (igual(columna, "CuentaD") || igual(columna, "CuentaH"))
+            mensaje = validaCuenta(texto);
+        else if (igual(columna, "FECHAD") || igual(columna, "FECHAH"))
+            mensaje = validaFecha(columna, p);
         if (mensaje.isEmpty()) return;
         hayError_ = true;
         Interaccion::actual().mensaje(mensaje, QStringLiteral("Aviso al operador..."), Botones::Aceptar, Icono::Critico);
@@ -108,10 +60,65 @@ void VentanaRanking::Campo_Valida(CampoTexto* c) {
     }
 }
 
-bool VentanaRanking::Valida_Campos() {
+// A name is required. A stored one is brought up for change, a new one is to
+// be added; either way (outside a save) the definition can then be edited.
+QString VentanaRanking::validaNombre(const QString& texto, Procedimiento& p) {
+    if (texto.isEmpty()) return QStringLiteral("Debe informar un Nombre");
+    std::unique_ptr<Recordset> rs;
+    bool guardado = false;
+    if (!buscaNombre(texto, rs, guardado)) {
+        // Never go on as if the name were stored: the mode and the
+        // definition recordset stay as they were.
+        hayError_ = true;
+        return {};
+    }
+    rsDefinicion_ = std::move(rs);
+    tomaNombre(guardado, p);
+    return {};
+}
+
+bool VentanaRanking::buscaNombre(const QString& nombre, std::unique_ptr<Recordset>& rs, bool& guardado) {
+    // The name is looked up among the stored rankings, as typed (bound, so
+    // any character is found as it is). A lookup that fails is still pending
+    // when the check ends: it is reported there, and the field fails unless
+    // the lookup, tried again, succeeds.
+    try {
+        Procedimiento pendiente(QStringLiteral("CAMPO_VALIDA"));
+        return pendiente.paso([&] {
+            guardado = AccesoDatos::instancia().BuscaRegistro(
+                nombreTabla_.isEmpty() ? QStringLiteral("MA_ESTADISTICACTA") : nombreTabla_, nombre,
+                QStringLiteral("NOMBRE"), rs, 8, QStringLiteral("Nombre = ? and  esranking = 1"), {nombre});
+        });
+    } catch (const Abandono&) {
+        return false;
+    }
+}
+
+void VentanaRanking::tomaNombre(bool guardado, Procedimiento& p) {
+    modificando_ = guardado;
+    borrando_ = false;
+    agregando_ = !guardado;
+    if (guardado) {
+        p.paso([&] { campo(QStringLiteral("NOMBRE"))->setEnabled(false); });
+        if (!grabando_) muestraDatos();
+    }
+    if (!grabando_) p.paso([&] { habilitaEdicion(true); });
+}
+
+QString VentanaRanking::validaCuenta(const QString& texto) {
+    return texto.isEmpty() ? QStringLiteral("Debe informar el Rango de Cuentas") : QString();
+}
+
+QString VentanaRanking::validaFecha(const QString& columna, Procedimiento& p) {
+    bool esFecha = false;
+    p.paso([&] { esFecha = Fechas::esFecha(campo(columna.toUpper())->text()); });
+    return esFecha ? QString() : QStringLiteral("Fecha Incorrecta");
+}
+
+bool VentanaRanking::validaCampos() {
     grabando_ = true;
-    for (CampoTexto* c : txtfields_) {
-        Campo_Valida(c);
+    for (CampoTexto* c : campos_) {
+        validaCampo(c);
         if (hayError_) return false;
     }
     return true;
@@ -119,7 +126,7 @@ bool VentanaRanking::Valida_Campos() {
 
 // ------------------------------------------------------------------ load and save
 
-QString VentanaRanking::CodigoDeEntrada(const QString& entrada) {
+QString VentanaRanking::codigoDeEntrada(const QString& entrada) {
     // "Descripcion (CODIGO)": the last parenthesised part, so a description
     // with parentheses of its own still gives the code.
     const int cierra = entrada.lastIndexOf(u')');
@@ -129,54 +136,61 @@ QString VentanaRanking::CodigoDeEntrada(const QString& entrada) {
     return entrada.mid(abre + 1, cierra - abre - 1);
 }
 
-QString VentanaRanking::TextoComprobantes() const {
+QString VentanaRanking::textoComprobantes() const {
     QString texto;
-    for (int i = 0; i < lstComprobantes_->count(); ++i) {
-        const QListWidgetItem* item = lstComprobantes_->item(i);
+    for (int i = 0; i < listaComprobantes_->count(); ++i) {
+        const QListWidgetItem* item = listaComprobantes_->item(i);
         if (item->checkState() != Qt::Checked) continue;
-        texto += u'\'' + CodigoDeEntrada(item->text()) + QStringLiteral("',");
+        texto += u'\'' + codigoDeEntrada(item->text()) + QStringLiteral("',");
     }
     texto = texto.trimmed();
     if (texto.size() > 1 && texto.endsWith(u',')) texto.chop(1);
     return texto;
 }
 
-void VentanaRanking::Mostrar_Datos() {
+void VentanaRanking::muestraDatos() {
     // Every step that fails is skipped, quietly.
     Cargando c(cargando_);
     modificando_ = true;
-    pasoSilencioso([&] { Controles::CargaCampos(txtfields_, definicion()); });
-    pasoSilencioso([&] { fijaIndice(cmbPeriodicidad_, definicion().Fields(QStringLiteral("Periodicidad"))); });
-    pasoSilencioso([&] { fijaIndice(cmbModelo_, definicion().Fields(QStringLiteral("TipoGrafico"))); });
-    pasoSilencioso([&] { fijaIndice(cmbTop_, definicion().Fields(QStringLiteral("Ranking"))); });
-    pasoSilencioso([&] {
-        const QVariant v = definicion().Fields(QStringLiteral("Agrupar"));
-        if (!v.isValid() || v.isNull()) throw ErrorRC(ErrorRC::UsoInvalidoDeNull, QStringLiteral("Uso no válido de Null."));
-        const QString texto = v.toString();
-        const int i = cmbGrupo_->findText(texto, Qt::MatchFixedString);
-        if (i >= 0) {
-            cmbGrupo_->setCurrentIndex(i);
-        } else {
-            cmbGrupo_->setCurrentIndex(-1);
-            cmbGrupo_->setEditText(texto);
-        }
-        cmbGrupo_->setProperty("escrito", false);
-    });
-    pasoSilencioso([&] { CargaCpte(); });
-    QString guardados;
-    pasoSilencioso([&] { guardados = Funciones::NoNulo(definicion().Fields(QStringLiteral("Comprobantes"))).toString(); });
-    for (int i = 0; i < lstComprobantes_->count(); ++i) {
-        pasoSilencioso([&] {
-            QListWidgetItem* item = lstComprobantes_->item(i);
-            const QString codigo = u'\'' + CodigoDeEntrada(item->text()) + u'\'';
-            if (guardados.contains(codigo, Qt::CaseInsensitive)) item->setCheckState(Qt::Checked);
-        });
-    }
+    pasoSilencioso([&] { Controles::CargaCampos(campos_, definicion()); });
+    pasoSilencioso([&] { fijaIndice(comboPeriodicidad_, definicion().Fields(QStringLiteral("Periodicidad"))); });
+    pasoSilencioso([&] { fijaIndice(comboModelo_, definicion().Fields(QStringLiteral("TipoGrafico"))); });
+    pasoSilencioso([&] { fijaIndice(comboPrimeros_, definicion().Fields(QStringLiteral("Ranking"))); });
+    pasoSilencioso([&] { fijaGrupo(); });
+    pasoSilencioso([&] { cargaComprobantes(); });
+    marcaComprobantesGuardados();
     // What is on screen is what is stored.
     cambiosPendientes_ = false;
 }
 
-void VentanaRanking::Asigna_Campo(Recordset& rs, const QString& columna, const QString& texto) {
+// The stored grouping: its entry when the list has it, else its text as it is.
+void VentanaRanking::fijaGrupo() {
+    const QVariant v = definicion().Fields(QStringLiteral("Agrupar"));
+    if (!v.isValid() || v.isNull()) throw ErrorRC(ErrorRC::UsoInvalidoDeNull, QStringLiteral("Uso no válido de Null."));
+    const QString texto = v.toString();
+    const int i = comboGrupo_->findText(texto, Qt::MatchFixedString);
+    if (i >= 0) {
+        comboGrupo_->setCurrentIndex(i);
+    } else {
+        comboGrupo_->setCurrentIndex(-1);
+        comboGrupo_->setEditText(texto);
+    }
+    comboGrupo_->setProperty("escrito", false);
+}
+
+void VentanaRanking::marcaComprobantesGuardados() {
+    QString guardados;
+    pasoSilencioso([&] { guardados = Funciones::NoNulo(definicion().Fields(QStringLiteral("Comprobantes"))).toString(); });
+    for (int i = 0; i < listaComprobantes_->count(); ++i) {
+        pasoSilencioso([&] {
+            QListWidgetItem* item = listaComprobantes_->item(i);
+            const QString codigo = u'\'' + codigoDeEntrada(item->text()) + u'\'';
+            if (guardados.contains(codigo, Qt::CaseInsensitive)) item->setCheckState(Qt::Checked);
+        });
+    }
+}
+
+void VentanaRanking::asignaCampo(Recordset& rs, const QString& columna, const QString& texto) {
     const InfoColumna info = rs.info(columna);
     if (AccesoDatos::EsTexto(info.clase)) {
         const QString v = info.DefinedSize <= 29 ? Funciones::FormateaCodigo(texto, info.DefinedSize) : texto.trimmed();
@@ -193,13 +207,12 @@ void VentanaRanking::Asigna_Campo(Recordset& rs, const QString& columna, const Q
     }
 }
 
-void VentanaRanking::Actualizar_Datos() {
+void VentanaRanking::actualizaDatos() {
     bool editaIniciada = false;
     // Data errors get their own screen first; the answer decides: 4 retry,
     // 5 ignore, anything else leaves. A retried step keeps the pending row,
     // so the write can still succeed.
     Procedimiento p(QStringLiteral("Actualizar_Datos"), [&](const ErrorRC& e) {
-        Funciones::Puntero(0);
         const int r = Sesion::ErrorDatos(e, QStringLiteral("Actualizar_Datos"));
         if (r == Respuesta::Reintentar) return r;
         if (editaIniciada && rsDefinicion_) rsDefinicion_->CancelUpdate();
@@ -207,7 +220,7 @@ void VentanaRanking::Actualizar_Datos() {
         return r == Respuesta::Ignorar ? r : Respuesta::Abortar;
     });
     try {
-        const QString comprobantes = TextoComprobantes();
+        const QString comprobantes = textoComprobantes();
         if (comprobantes.isEmpty()) {
             hayError_ = true;
             Interaccion::actual().mensaje(QStringLiteral("Debe Seleccionar los Comprobantes a Incluir"),
@@ -222,17 +235,10 @@ void VentanaRanking::Actualizar_Datos() {
         } else if (borrando_) {
             editaIniciada = true;
             p.paso([&] { definicion().Delete(); });
-            Inicializa();
+            limpiaEstado();
             return;
         }
-        for (CampoTexto* c : txtfields_)
-            p.paso([&] { Asigna_Campo(definicion(), c->DataField(), c->text()); });
-        p.paso([&] { definicion().setField(QStringLiteral("TipoGrafico"), IndiceLista(cmbModelo_)); });
-        p.paso([&] { definicion().setField(QStringLiteral("Periodicidad"), IndiceLista(cmbPeriodicidad_)); });
-        p.paso([&] { definicion().setField(QStringLiteral("Comprobantes"), comprobantes); });
-        p.paso([&] { definicion().setField(QStringLiteral("Ranking"), IndiceLista(cmbTop_)); });
-        p.paso([&] { definicion().setField(QStringLiteral("Agrupar"), cmbGrupo_->currentText()); });
-        p.paso([&] { definicion().setField(QStringLiteral("EsRanking"), 1); });
+        asignaControles(p, comprobantes);
         if (agregando_ || modificando_) {
             editaIniciada = true;
             p.paso([&] { definicion().Update(); });
@@ -242,20 +248,53 @@ void VentanaRanking::Actualizar_Datos() {
     }
 }
 
+// Every control into the definition's pending row, one step each.
+void VentanaRanking::asignaControles(Procedimiento& p, const QString& comprobantes) {
+    for (CampoTexto* c : campos_) p.paso([&] { asignaCampo(definicion(), c->columna(), c->text()); });
+    p.paso([&] { definicion().setField(QStringLiteral("TipoGrafico"), indiceElegido(comboModelo_)); });
+    p.paso([&] { definicion().setField(QStringLiteral("Periodicidad"), indiceElegido(comboPeriodicidad_)); });
+    p.paso([&] { definicion().setField(QStringLiteral("Comprobantes"), comprobantes); });
+    p.paso([&] { definicion().setField(QStringLiteral("Ranking"), indiceElegido(comboPrimeros_)); });
+    p.paso([&] { definicion().setField(QStringLiteral("Agrupar"), comboGrupo_->currentText()); });
+    p.paso([&] { definicion().setField(QStringLiteral("EsRanking"), 1); });
+}
+
 // ------------------------------------------------------------------ commands
 
 // The common start of GRABAR and REPORTE: every field validated, then the
 // definition stored. True when it was stored (pending changes are then gone).
 bool VentanaRanking::validaYGraba() {
     grabando_ = true;
-    if (!Valida_Campos()) return false;
-    Actualizar_Datos();
+    if (!validaCampos()) return false;
+    actualizaDatos();
     if (hayError_) return false;
     cambiosPendientes_ = false;
     return true;
 }
 
-void VentanaRanking::barraComandos_BotonPresionado(QString& clave) {
+// CANCELAR: what the user changed is dropped, once confirmed.
+void VentanaRanking::cancela() {
+    if (cambiosPendientes_) {
+        const int r = Interaccion::actual().mensaje(QStringLiteral("Esta seguro de Cancelar la Carga de Datos"),
+                                                    QStringLiteral("Atención!!!"), Botones::SiNo, Icono::Exclamacion,
+                                                    Respuesta::No);
+        if (r != Respuesta::Si) return;
+        cambiosPendientes_ = false;
+    }
+    limpiaEstado();
+}
+
+// BORRAR: the stored definition goes, without a question.
+void VentanaRanking::borra() {
+    hayError_ = false;
+    borrando_ = true;
+    agregando_ = false;
+    modificando_ = false;
+    actualizaDatos();
+    if (!hayError_) limpiaEstado();
+}
+
+void VentanaRanking::ejecutaComando(QString& clave) {
     const QString k = clave.toUpper();
     // Grabando is set for the length of a save or report command.
     struct FinGrabando {
@@ -267,35 +306,23 @@ void VentanaRanking::barraComandos_BotonPresionado(QString& clave) {
         if (igual(k, "CERRAR")) {
             close();
         } else if (igual(k, "CANCELAR")) {
-            if (cambiosPendientes_) {
-                const int r = Interaccion::actual().mensaje(QStringLiteral("Esta seguro de Cancelar la Carga de Datos"),
-                                                            QStringLiteral("Atención!!!"), Botones::SiNo,
-                                                            Icono::Exclamacion, Respuesta::No);
-                if (r != Respuesta::Si) return;
-                cambiosPendientes_ = false;
-            }
-            Inicializa();
+            cancela();
         } else if (igual(k, "NUEVO")) {
-            Inicializa();
+            limpiaEstado();
         } else if (igual(k, "GRABAR")) {
             fin.activo = true;
-            if (validaYGraba()) Inicializa();
+            if (validaYGraba()) limpiaEstado();
         } else if (igual(k, "CONSULTAR")) {
-            Consulta_Campo();
+            consultaCampo();
         } else if (igual(k, "BORRAR")) {
-            hayError_ = false;
-            borrando_ = true;
-            agregando_ = false;
-            modificando_ = false;
-            Actualizar_Datos();
-            if (!hayError_) Inicializa();
+            borra();
         } else if (igual(k, "PLANILLA")) {
             Planilla::Muestra(QStringLiteral("MA_CASH-FLOW"), QStringLiteral("CASH - FLOW"));
         } else if (igual(k, "REPORTE")) {
             fin.activo = true;
             if (validaYGraba()) {
                 ejecutaYMuestra();
-                Inicializa();
+                limpiaEstado();
             }
         }
     } catch (const ErrorRC& e) {

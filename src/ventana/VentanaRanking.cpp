@@ -38,7 +38,7 @@ struct DefCampo {
     int maxLength;
     const char* formato;
 };
-// The text fields txtfields(0..10).
+// What the text fields 0..10 hold (their places are in kControles).
 constexpr DefCampo kCampos[] = {
     {"Nombre", "MA_EstadisticaCta", 15, "MM/DD/YY"},
     {"CuentaD", "MA_CUENTAS", 15, "MM/DD/YY"},
@@ -53,65 +53,172 @@ constexpr DefCampo kCampos[] = {
     {"CPostalH", "", 10, "#,##0.00"},
 };
 
-// The rows of the "Parametros de Consulta" frame: a label and a field per bound.
-struct DefFila {
-    const char* etiqueta;
-    const char* texto;
-    int lLeft, lTop, lWidth;
-    int campo;
-    int cLeft, cTop, cWidth;
+enum class Clase {
+    Barra,       // the toolbar
+    Rotulo,      // a caption, fitted to the platform's font
+    Encabezado,  // the caption over the voucher list: coloured, kept as drawn
+    Marco,       // a titled frame
+    Campo,       // the next text field of kCampos
+    Combo,       // a drop-down combo with its first text
+    Lista,       // the voucher list
+    Boton,       // a push button
 };
-constexpr DefFila kFilas[] = {
-    {"Label2", "Cuenta Desde", 120, 240, 1215, 1, 1440, 240, 1335},
-    {"Label5", "Cuenta Hasta", 2880, 240, 1215, 2, 4080, 240, 1455},
-    {"Label3", "Fecha Desde", 120, 600, 1215, 3, 1440, 600, 975},
-    {"Label1", "Fecha Hasta", 2880, 600, 975, 4, 4080, 600, 1095},
-    {"Label7", "Vendedor Desde", 120, 960, 1215, 5, 1440, 960, 975},
-    {"Label6", "Vendedor Hasta", 2760, 960, 1455, 6, 4080, 960, 1095},
-    {"Label9", "Provincia Desde", 120, 1320, 1215, 7, 1440, 1320, 975},
-    {"Label8", "Provincia Desde", 2880, 1320, 1455, 8, 4080, 1320, 1095},
-    {"Label11", "C. Postal Desde", 120, 1680, 1455, 9, 1440, 1680, 975},
-    {"Label10", "C.Postal  Desde", 2880, 1680, 1455, 10, 4080, 1680, 1095},
-};
-// Fields 7 to 10 (province and postal code) lie below the frame's visible
-// part: the user never sees them, though loading and saving carry them.
-constexpr int kPrimerCampoOculto = 7;
 
-QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QLatin1String(nombre));
+struct DefControl {
+    Clase clase;
+    const char* padre;   // object name of the frame it lies in; null: the window
+    const char* nombre;  // object name (a field names itself txtfields_<index>)
+    const char* texto;   // caption, or a combo's first text
+    int izq, arriba, ancho, alto;  // twips
+    bool oculto;
+};
+
+constexpr const char* kParametros = "FrmPrincipal";
+constexpr const char* kOpciones = "Frame1";
+
+// The window's controls in the order they are made (which is also the order
+// they are stacked and fitted in). The province and postal code rows lie
+// below the frame's visible part: the user never sees them, though loading
+// and saving carry them.
+constexpr DefControl kControles[] = {
+    {Clase::Barra, nullptr, "barraComandos", nullptr, 0, 0, 8535, 615, false},
+    {Clase::Rotulo, nullptr, "Label15", "Nombre del Ranking", 120, 720, 1455, 255, false},
+    {Clase::Marco, nullptr, kParametros, "Parametros de Consulta", 0, 1080, 5655, 1335, false},
+    {Clase::Marco, nullptr, kOpciones, "Opciones de Gráfico", 0, 2400, 5655, 1455, false},
+    {Clase::Campo, nullptr, nullptr, nullptr, 1680, 720, 6855, 285, false},  // Nombre
+    {Clase::Campo, kParametros, nullptr, nullptr, 1440, 240, 1335, 285, false},  // CuentaD
+    {Clase::Campo, kParametros, nullptr, nullptr, 4080, 240, 1455, 285, false},  // CuentaH
+    {Clase::Campo, kParametros, nullptr, nullptr, 1440, 600, 975, 285, false},   // FechaD
+    {Clase::Campo, kParametros, nullptr, nullptr, 4080, 600, 1095, 285, false},  // FechaH
+    {Clase::Campo, kParametros, nullptr, nullptr, 1440, 960, 975, 285, false},   // VendedorD
+    {Clase::Campo, kParametros, nullptr, nullptr, 4080, 960, 1095, 285, false},  // VendedorH
+    {Clase::Campo, kParametros, nullptr, nullptr, 1440, 1320, 975, 285, true},   // ProvinciaD
+    {Clase::Campo, kParametros, nullptr, nullptr, 4080, 1320, 1095, 285, true},  // ProvinciaH
+    {Clase::Campo, kParametros, nullptr, nullptr, 1440, 1680, 975, 285, true},   // CPostalD
+    {Clase::Campo, kParametros, nullptr, nullptr, 4080, 1680, 1095, 285, true},  // CPostalH
+    {Clase::Rotulo, kParametros, "Label2", "Cuenta Desde", 120, 240, 1215, 255, false},
+    {Clase::Rotulo, kParametros, "Label5", "Cuenta Hasta", 2880, 240, 1215, 255, false},
+    {Clase::Rotulo, kParametros, "Label3", "Fecha Desde", 120, 600, 1215, 255, false},
+    {Clase::Rotulo, kParametros, "Label1", "Fecha Hasta", 2880, 600, 975, 255, false},
+    {Clase::Rotulo, kParametros, "Label7", "Vendedor Desde", 120, 960, 1215, 255, false},
+    {Clase::Rotulo, kParametros, "Label6", "Vendedor Hasta", 2760, 960, 1455, 255, false},
+    {Clase::Rotulo, kParametros, "Label9", "Provincia Desde", 120, 1320, 1215, 255, true},
+    {Clase::Rotulo, kParametros, "Label8", "Provincia Desde", 2880, 1320, 1455, 255, true},
+    {Clase::Rotulo, kParametros, "Label11", "C. Postal Desde", 120, 1680, 1455, 255, true},
+    {Clase::Rotulo, kParametros, "Label10", "C.Postal  Desde", 2880, 1680, 1455, 255, true},
+    {Clase::Rotulo, kOpciones, "Label4", "Periodicidad", 120, 240, 1215, 255, false},
+    {Clase::Combo, kOpciones, "CmbPeriodicidad", "Diario", 1440, 240, 1575, 315, false},
+    {Clase::Rotulo, kOpciones, "Label13", "Los Primeros", 120, 600, 1215, 255, false},
+    {Clase::Combo, kOpciones, "CmbTop", "10", 1440, 600, 855, 315, false},
+    {Clase::Rotulo, kOpciones, "Label12", "Agrupado Por", 2400, 600, 1095, 255, false},
+    {Clase::Combo, kOpciones, "CmbGrupo", "Cuenta", 3480, 600, 1935, 315, false},
+    {Clase::Rotulo, kOpciones, "TGrafico", "Tipo de Gráfico:", 120, 1080, 1335, 255, false},
+    {Clase::Combo, kOpciones, "cmbModeloGrafico", "Modelo 1: Totalizado por Periodos y Grupos", 1440, 1080, 3975,
+     315, false},
+    {Clase::Encabezado, nullptr, "Label14", "Comprobantes Incluidos", 5760, 1080, 2775, 255, false},
+    {Clase::Lista, nullptr, "lstComprobantes", nullptr, 5760, 1320, 2775, 2310, false},
+    {Clase::Boton, nullptr, "CmdTodos", "&Marcar Todos", 5760, 3720, 2775, 255, false},
+};
+
+constexpr int cuentaCampos() {
+    int n = 0;
+    for (const DefControl& d : kControles) n += d.clase == Clase::Campo ? 1 : 0;
+    return n;
+}
+static_assert(cuentaCampos() == static_cast<int>(std::size(kCampos)), "every text field has its place");
+
+CampoTexto* nuevoCampo(int indice, QWidget* padre) {
+    const DefCampo& d = kCampos[indice];
+    return new CampoTexto(indice, QLatin1String(d.dataField), QLatin1String(d.tag), d.maxLength,
+                          QLatin1String(d.formato), padre);
+}
+
+QLabel* nuevoRotulo(const DefControl& d, QWidget* padre) {
+    auto* l = new QLabel(QString::fromUtf8(d.texto), padre);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
 
-QComboBox* combo(QWidget* padre, const char* nombre, const QString& texto) {
+QLabel* nuevoEncabezado(const DefControl& d, QWidget* padre) {
+    QLabel* l = nuevoRotulo(d, padre);
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, QColor(128, 255, 255));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(pal);
+    return l;
+}
+
+QComboBox* nuevoCombo(const DefControl& d, QWidget* padre) {
     auto* c = new QComboBox(padre);
-    c->setObjectName(QLatin1String(nombre));
     c->setEditable(true);
     // A drop-down combo: Enter in its edit box never adds to the list.
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->setEditText(texto);
+    c->setEditText(QString::fromUtf8(d.texto));
     return c;
+}
+
+QListWidget* nuevaLista(QWidget* padre) {
+    auto* l = new QListWidget(padre);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setUniformItemSizes(true);
+    // A long description gives way in its middle: the code stays in sight.
+    l->setTextElideMode(Qt::ElideMiddle);
+    return l;
+}
+
+QPushButton* nuevoBoton(const DefControl& d, QWidget* padre) {
+    auto* b = new QPushButton(QString::fromUtf8(d.texto), padre);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Every control but the text fields, named as the table says.
+QWidget* nuevoControl(const DefControl& d, QWidget* padre) {
+    QWidget* w = nullptr;
+    switch (d.clase) {
+    case Clase::Barra: w = new BarraComandos(padre); break;
+    case Clase::Rotulo: w = nuevoRotulo(d, padre); break;
+    case Clase::Encabezado: w = nuevoEncabezado(d, padre); break;
+    case Clase::Marco: w = new QGroupBox(QString::fromUtf8(d.texto), padre); break;
+    case Clase::Combo: w = nuevoCombo(d, padre); break;
+    case Clase::Lista: w = nuevaLista(padre); break;
+    case Clase::Boton: w = nuevoBoton(d, padre); break;
+    case Clase::Campo: return nullptr;
+    }
+    w->setObjectName(QLatin1String(d.nombre));
+    return w;
+}
+
+template <typename T>
+T* hijo(const QWidget* ventana, const char* nombre) {
+    return ventana->findChild<T*>(QLatin1String(nombre));
+}
+
+// The room from the left edge of `w` to the nearest visible sibling that
+// starts to its right on the same band, or else to its parent's right edge,
+// less a small margin.
+int espacioLibre(const QWidget* w) {
+    constexpr int kHolgura = 3;
+    const QWidget* padre = w->parentWidget();
+    int libre = padre->width() - w->x() - kHolgura;
+    const QRect g = w->geometry();
+    for (const QWidget* otro : padre->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (otro == w || !otro->isVisibleTo(padre)) continue;
+        const QRect o = otro->geometry();
+        if (o.left() > g.left() && o.top() < g.bottom() && o.bottom() > g.top())
+            libre = qMin(libre, o.left() - g.left() - kHolgura);
+    }
+    return libre;
 }
 
 // A caption that does not fit its label in the platform's font (wider than
 // the one the window was drawn for) first takes the free room up to the
 // control on its right, then a slightly smaller size: it is never cut.
 void ajustaRotulo(QLabel* l) {
-    constexpr int kHolgura = 3;
     auto necesita = [&] { return l->fontMetrics().horizontalAdvance(l->text().remove(u'&')) + 2; };
     if (necesita() <= l->width()) return;
-    int libre = l->width();
-    if (QWidget* padre = l->parentWidget()) {
-        libre = padre->width() - l->x() - kHolgura;
-        const QRect g = l->geometry();
-        for (QWidget* otro : padre->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (otro == l || !otro->isVisibleTo(padre)) continue;
-            const QRect o = otro->geometry();
-            if (o.left() > g.left() && o.top() < g.bottom() && o.bottom() > g.top())
-                libre = qMin(libre, o.left() - g.left() - kHolgura);
-        }
-    }
+    const int libre = l->parentWidget() ? espacioLibre(l) : l->width();
     l->resize(qMax(l->width(), qMin(libre, necesita())), l->height());
     QFont f = l->font();
     while (necesita() > l->width() && f.pointSizeF() > 7.0) {
@@ -123,20 +230,10 @@ void ajustaRotulo(QLabel* l) {
 // A date field shows a whole date (dd/mm/yyyy): when the platform's font is
 // wider than the window's design, the field grows to the right into free room.
 void ajustaCampoFecha(QLineEdit* c) {
-    constexpr int kHolgura = 3;
     const int marco = c->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, c);
     const int necesita = c->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 2 * marco + 6;
     if (necesita <= c->width()) return;
-    QWidget* padre = c->parentWidget();
-    int libre = padre->width() - c->x() - kHolgura;
-    const QRect g = c->geometry();
-    for (QWidget* otro : padre->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (otro == c || !otro->isVisibleTo(padre)) continue;
-        const QRect o = otro->geometry();
-        if (o.left() > g.left() && o.top() < g.bottom() && o.bottom() > g.top())
-            libre = qMin(libre, o.left() - g.left() - kHolgura);
-    }
-    c->resize(qMax(c->width(), qMin(libre, necesita)), c->height());
+    c->resize(qMax(c->width(), qMin(espacioLibre(c), necesita)), c->height());
 }
 
 }  // namespace
@@ -162,101 +259,12 @@ void VentanaRanking::construye() {
     QFont letra = font();
     letra.setPointSizeF(8.25);
     setFont(letra);
-
     const Escala e{logicalDpiX(), logicalDpiY()};
     setFixedSize(e.x(8610), e.y(3975));
 
-    barra_ = new BarraComandos(this);
-    barra_->setObjectName(QStringLiteral("barraComandos"));
-    e.coloca(barra_, 0, 0, 8535, 615);
-
-    auto* label15 = etiqueta(this, "Label15", QStringLiteral("Nombre del Ranking"));
-    e.coloca(label15, 120, 720, 1455, 255);
-
-    frmPrincipal_ = new QGroupBox(QStringLiteral("Parametros de Consulta"), this);
-    frmPrincipal_->setObjectName(QStringLiteral("FrmPrincipal"));
-    e.coloca(frmPrincipal_, 0, 1080, 5655, 1335);
-
-    frame1_ = new QGroupBox(QStringLiteral("Opciones de Gráfico"), this);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
-    e.coloca(frame1_, 0, 2400, 5655, 1455);
-
-    for (int i = 0; i < static_cast<int>(std::size(kCampos)); ++i) {
-        const DefCampo& d = kCampos[i];
-        QWidget* padre = i == 0 ? static_cast<QWidget*>(this) : frmPrincipal_;
-        auto* c = new CampoTexto(i, QLatin1String(d.dataField), QLatin1String(d.tag), d.maxLength,
-                                 QLatin1String(d.formato), padre);
-        txtfields_ << c;
-    }
-    e.coloca(txtfields_[0], 1680, 720, 6855, 285);
-    for (const DefFila& f : kFilas) {
-        auto* l = etiqueta(frmPrincipal_, f.etiqueta, QString::fromUtf8(f.texto));
-        e.coloca(l, f.lLeft, f.lTop, f.lWidth, 255);
-        e.coloca(txtfields_[f.campo], f.cLeft, f.cTop, f.cWidth, 285);
-        if (f.campo >= kPrimerCampoOculto) {
-            l->setVisible(false);
-            txtfields_[f.campo]->setVisible(false);
-        }
-    }
-
-    auto* label4 = etiqueta(frame1_, "Label4", QStringLiteral("Periodicidad"));
-    e.coloca(label4, 120, 240, 1215, 255);
-    cmbPeriodicidad_ = combo(frame1_, "CmbPeriodicidad", QStringLiteral("Diario"));
-    e.coloca(cmbPeriodicidad_, 1440, 240, 1575, 315);
-    auto* label13 = etiqueta(frame1_, "Label13", QStringLiteral("Los Primeros"));
-    e.coloca(label13, 120, 600, 1215, 255);
-    cmbTop_ = combo(frame1_, "CmbTop", QStringLiteral("10"));
-    e.coloca(cmbTop_, 1440, 600, 855, 315);
-    auto* label12 = etiqueta(frame1_, "Label12", QStringLiteral("Agrupado Por"));
-    e.coloca(label12, 2400, 600, 1095, 255);
-    cmbGrupo_ = combo(frame1_, "CmbGrupo", QStringLiteral("Cuenta"));
-    e.coloca(cmbGrupo_, 3480, 600, 1935, 315);
-    auto* tGrafico = etiqueta(frame1_, "TGrafico", QStringLiteral("Tipo de Gráfico:"));
-    e.coloca(tGrafico, 120, 1080, 1335, 255);
-    cmbModelo_ = combo(frame1_, "cmbModeloGrafico", QStringLiteral("Modelo 1: Totalizado por Periodos y Grupos"));
-    e.coloca(cmbModelo_, 1440, 1080, 3975, 315);
-
-    auto* label14 = etiqueta(this, "Label14", QStringLiteral("Comprobantes Incluidos"));
-    label14->setAutoFillBackground(true);
-    QPalette pal = label14->palette();
-    pal.setColor(QPalette::Window, QColor(128, 255, 255));
-    pal.setColor(QPalette::WindowText, Qt::black);
-    label14->setPalette(pal);
-    e.coloca(label14, 5760, 1080, 2775, 255);
-
-    lstComprobantes_ = new QListWidget(this);
-    lstComprobantes_->setObjectName(QStringLiteral("lstComprobantes"));
-    lstComprobantes_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstComprobantes_->setUniformItemSizes(true);
-    // A long description gives way in its middle: the code stays in sight.
-    lstComprobantes_->setTextElideMode(Qt::ElideMiddle);
-    e.coloca(lstComprobantes_, 5760, 1320, 2775, 2310);
-
-    cmdTodos_ = new QPushButton(QStringLiteral("&Marcar Todos"), this);
-    cmdTodos_->setObjectName(QStringLiteral("CmdTodos"));
-    cmdTodos_->setAutoDefault(false);
-    e.coloca(cmdTodos_, 5760, 3720, 2775, 255);
-    connect(cmdTodos_, &QPushButton::clicked, this, &VentanaRanking::CmdTodos_Click);
-
-    for (QLabel* l : findChildren<QLabel*>())
-        if (l != label14) ajustaRotulo(l);
-    for (CampoTexto* c : txtfields_)
-        if (c->Tag().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) ajustaCampoFecha(c);
-
-    // Tab order: the text fields, the combos, the list, the button (the
-    // toolbar takes no focus).
-    QList<QWidget*> orden;
-    for (CampoTexto* c : txtfields_) orden << c;
-    orden << cmbPeriodicidad_ << cmbGrupo_ << cmbModelo_ << cmbTop_ << lstComprobantes_ << cmdTodos_;
-    for (int i = 0; i + 1 < orden.size(); ++i) setTabOrder(orden[i], orden[i + 1]);
-
-    for (CampoTexto* c : txtfields_) {
-        connect(c, &CampoTexto::foco, this, &VentanaRanking::txtfields_GotFocus);
-        connect(c, &CampoTexto::teclaAbajo, this, &VentanaRanking::teclaEnCampo);
-        connect(c, &CampoTexto::teclaPresionada, this, &VentanaRanking::txtfields_KeyPress);
-        connect(c, &CampoTexto::ratonAbajo, this, &VentanaRanking::txtfields_MouseDown);
-    }
-    connect(barra_, &BarraComandos::BotonPresionado, this, &VentanaRanking::barraComandos_BotonPresionado);
+    ajustaAlTipoDeLetra(creaControles());
+    ordenaTabulacion();
+    conectaEventos();
 
     // Key preview: every key pressed anywhere in the window passes through
     // eventFilter before the control that has the focus sees it.
@@ -264,9 +272,63 @@ void VentanaRanking::construye() {
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
+QList<QLabel*> VentanaRanking::creaControles() {
+    const Escala e{logicalDpiX(), logicalDpiY()};
+    QList<QLabel*> rotulos;
+    for (const DefControl& d : kControles) {
+        QWidget* padre = d.padre ? hijo<QWidget>(this, d.padre) : this;
+        QWidget* w = nullptr;
+        if (d.clase == Clase::Campo) {
+            campos_ << nuevoCampo(static_cast<int>(campos_.size()), padre);
+            w = campos_.last();
+        } else {
+            w = nuevoControl(d, padre);
+        }
+        if (d.clase == Clase::Rotulo) rotulos << static_cast<QLabel*>(w);
+        e.coloca(w, d.izq, d.arriba, d.ancho, d.alto);
+        if (d.oculto) w->setVisible(false);
+    }
+    barra_ = hijo<BarraComandos>(this, "barraComandos");
+    marcoParametros_ = hijo<QGroupBox>(this, kParametros);
+    marcoOpciones_ = hijo<QGroupBox>(this, kOpciones);
+    comboPeriodicidad_ = hijo<QComboBox>(this, "CmbPeriodicidad");
+    comboPrimeros_ = hijo<QComboBox>(this, "CmbTop");
+    comboGrupo_ = hijo<QComboBox>(this, "CmbGrupo");
+    comboModelo_ = hijo<QComboBox>(this, "cmbModeloGrafico");
+    listaComprobantes_ = hijo<QListWidget>(this, "lstComprobantes");
+    botonTodos_ = hijo<QPushButton>(this, "CmdTodos");
+    return rotulos;
+}
+
+void VentanaRanking::ajustaAlTipoDeLetra(const QList<QLabel*>& rotulos) {
+    for (QLabel* l : rotulos) ajustaRotulo(l);
+    for (CampoTexto* c : campos_)
+        if (c->tipoConsulta().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) ajustaCampoFecha(c);
+}
+
+// Tab order: the text fields, the combos, the list, the button (the toolbar
+// takes no focus).
+void VentanaRanking::ordenaTabulacion() {
+    QList<QWidget*> orden;
+    for (CampoTexto* c : campos_) orden << c;
+    orden << comboPeriodicidad_ << comboGrupo_ << comboModelo_ << comboPrimeros_ << listaComprobantes_ << botonTodos_;
+    for (int i = 0; i + 1 < orden.size(); ++i) setTabOrder(orden[i], orden[i + 1]);
+}
+
+void VentanaRanking::conectaEventos() {
+    connect(botonTodos_, &QPushButton::clicked, this, &VentanaRanking::marcaODesmarcaTodos);
+    for (CampoTexto* c : campos_) {
+        connect(c, &CampoTexto::foco, this, &VentanaRanking::focoEnCampo);
+        connect(c, &CampoTexto::teclaAbajo, this, &VentanaRanking::teclaEnCampo);
+        connect(c, &CampoTexto::teclaPresionada, this, &VentanaRanking::caracterEnCampo);
+        connect(c, &CampoTexto::ratonAbajo, this, &VentanaRanking::ratonEnCampo);
+    }
+    connect(barra_, &BarraComandos::BotonPresionado, this, &VentanaRanking::ejecutaComando);
+}
+
 void VentanaRanking::conectaCambios() {
-    for (CampoTexto* c : txtfields_) connect(c, &QLineEdit::textEdited, this, [this] { marcaCambio(); });
-    for (QComboBox* c : {cmbPeriodicidad_, cmbGrupo_, cmbModelo_, cmbTop_}) {
+    for (CampoTexto* c : campos_) connect(c, &QLineEdit::textEdited, this, [this] { marcaCambio(); });
+    for (QComboBox* c : {comboPeriodicidad_, comboGrupo_, comboModelo_, comboPrimeros_}) {
         // A choice from the list (mouse, arrows, or Enter on a matching text).
         connect(c, &QComboBox::activated, this, [this, c] {
             c->setProperty("escrito", false);
@@ -279,23 +341,23 @@ void VentanaRanking::conectaCambios() {
             marcaCambio();
         });
     }
-    connect(lstComprobantes_, &QListWidget::itemChanged, this, [this] { marcaCambio(); });
+    connect(listaComprobantes_, &QListWidget::itemChanged, this, [this] { marcaCambio(); });
 }
 
 void VentanaRanking::marcaCambio() {
     if (edicion_ && cargando_ == 0) cambiosPendientes_ = true;
 }
 
-int VentanaRanking::IndiceLista(const QComboBox* combo) {
+int VentanaRanking::indiceElegido(const QComboBox* combo) {
     if (combo->property("escrito").toBool()) return -1;
     return combo->currentIndex();
 }
 
 CampoTexto* VentanaRanking::campo(const QString& columna) const {
-    const int i = Controles::IndiceCampo(columna, txtfields_);
-    if (i < 0 || i >= txtfields_.size())
+    const int i = Controles::IndiceCampo(columna, campos_);
+    if (i < 0 || i >= campos_.size())
         throw ErrorRC(ErrorRC::FueraDeRango, QStringLiteral("No hay campo de texto para la columna «%1».").arg(columna));
-    return txtfields_[i];
+    return campos_[i];
 }
 
 Recordset& VentanaRanking::definicion() const {
@@ -317,7 +379,7 @@ bool VentanaRanking::eventFilter(QObject* objeto, QEvent* evento) {
         k->accept();
         return true;
     }
-    if (objeto == cmbGrupo_ || objeto == cmbPeriodicidad_ || objeto == cmbModelo_)
+    if (objeto == comboGrupo_ || objeto == comboPeriodicidad_ || objeto == comboModelo_)
         return teclaCombo(static_cast<QComboBox*>(objeto), k);
     return false;
 }

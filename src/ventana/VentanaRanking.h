@@ -14,11 +14,14 @@
 class CampoTexto;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class Recordset;
 class BarraComandos;
+class ErrorRC;
+class Procedimiento;
 
 class VentanaRanking : public QWidget {
     Q_OBJECT
@@ -32,95 +35,145 @@ public:
     bool carga(const QString& lineaComando, const QString& carpetaPrograma);
 
     // ---- controls
-    const QList<CampoTexto*>& txtfields() const { return txtfields_; }
+    // The text fields, in the order of their indices (0 is the name).
+    const QList<CampoTexto*>& campos() const { return campos_; }
     // The field bound to `columna` (ignoring case); raises when there is none.
     CampoTexto* campo(const QString& columna) const;
-    QComboBox* CmbPeriodicidad() const { return cmbPeriodicidad_; }
-    QComboBox* CmbGrupo() const { return cmbGrupo_; }
-    QComboBox* cmbModelo() const { return cmbModelo_; }
-    QComboBox* CmbTop() const { return cmbTop_; }
-    QListWidget* lstComprobantes() const { return lstComprobantes_; }
-    QPushButton* CmdTodos() const { return cmdTodos_; }
+    QComboBox* comboPeriodicidad() const { return comboPeriodicidad_; }
+    QComboBox* comboGrupo() const { return comboGrupo_; }
+    QComboBox* comboModelo() const { return comboModelo_; }
+    // "Los Primeros": how many groups the ranking keeps ("Todos", 1 to 100).
+    QComboBox* comboPrimeros() const { return comboPrimeros_; }
+    QListWidget* listaComprobantes() const { return listaComprobantes_; }
+    // "Marcar Todos" / "Desmarcar Todos".
+    QPushButton* botonTodos() const { return botonTodos_; }
     BarraComandos* barra() const { return barra_; }
 
     // ---- editing state (read by the commands' callers and the tests)
     // The last validation or save failed.
-    bool HayError() const { return hayError_; }
+    bool hayError() const { return hayError_; }
     // The editing mode: a new name (insert), a stored one (update), a delete.
-    bool Agregando() const { return agregando_; }
-    bool Modificando() const { return modificando_; }
-    bool Borrando() const { return borrando_; }
+    bool agregando() const { return agregando_; }
+    bool modificando() const { return modificando_; }
+    bool borrando() const { return borrando_; }
     // A save or report command is validating and saving.
-    bool Grabando() const { return grabando_; }
+    bool grabando() const { return grabando_; }
     // The user has changed what is on screen since it was loaded or blanked.
-    bool CambiosPendientes() const { return cambiosPendientes_; }
+    bool cambiosPendientes() const { return cambiosPendientes_; }
     // The text field that last received the focus, and its index.
-    CampoTexto* CampoActual() const { return campoActual_; }
-    qint16 IndiceActual() const { return indiceActual_; }
-    const QString& NombreTabla() const { return nombreTabla_; }
+    CampoTexto* campoActual() const { return campoActual_; }
+    qint16 indiceActual() const { return indiceActual_; }
+    const QString& nombreTabla() const { return nombreTabla_; }
     // The updatable recordset on the definition being edited.
-    Recordset* RsDefinicion() const { return rsDefinicion_.get(); }
-    // True between Habilita_Edicion(true) and Habilita_Edicion(false).
+    Recordset* recordsetDefinicion() const { return rsDefinicion_.get(); }
+    // True between habilitaEdicion(true) and habilitaEdicion(false).
     bool enEdicion() const { return edicion_; }
     // The last date picked in a date lookup, offered to the next one.
-    const QString& FechaElegida() const { return fechaElegida_; }
+    const QString& fechaElegida() const { return fechaElegida_; }
 
     // ---- editing state routines
-    void AbrirRecordset(const QString& TablaActiva);
-    void Inicializa();
-    void Habilita_Edicion(bool edicion);
+    // Opens the definition recordset on the first row of `tabla`.
+    void abreRecordsetDefinicion(const QString& tabla);
+    // Back to a blank definition: no mode, empty controls, editing off.
+    void limpiaEstado();
+    void habilitaEdicion(bool edicion);
 
     // ---- start-up pieces
     // Both account boxes get the configured "TituloClientes", untrimmed.
-    void CargaCuentasConfiguradas();
-    void CargaCpte();
+    void cargaCuentasConfiguradas();
+    // Fills the voucher list from TA_Comprobantes, every entry unticked.
+    void cargaComprobantes();
 
     // ---- validation
-    void Campo_Valida(CampoTexto* campo);
-    bool Valida_Campos();
+    // Checks one field; a failure sets hayError() (and says why, but for a
+    // name whose lookup failed). A valid name also chooses the editing mode.
+    void validaCampo(CampoTexto* campo);
+    // Every field in order, up to the first that fails.
+    bool validaCampos();
 
     // ---- load and save
-    void Mostrar_Datos();
-    void Actualizar_Datos();
-    void Asigna_Campo(Recordset& rs, const QString& columna, const QString& texto);
+    // The definition recordset's row onto the controls.
+    void muestraDatos();
+    // The controls into the definition recordset, stored (or the stored
+    // definition deleted), as the editing mode says.
+    void actualizaDatos();
+    // A typed text into a column of `rs`, converted to the column's type.
+    void asignaCampo(Recordset& rs, const QString& columna, const QString& texto);
     // The stored text of the ticked voucher types: 'A1','NC' (empty when none).
-    QString TextoComprobantes() const;
+    QString textoComprobantes() const;
     // The code of a voucher list entry: its last parenthesised part.
-    static QString CodigoDeEntrada(const QString& entrada);
+    static QString codigoDeEntrada(const QString& entrada);
     // The chosen entry of a combo, -1 when none is chosen or its text was typed.
-    static int IndiceLista(const QComboBox* combo);
+    static int indiceElegido(const QComboBox* combo);
 
     // ---- lookups and the run
-    void Consulta_Campo();
+    // The lookup of the current field's kind (names, accounts, dates).
+    void consultaCampo();
     // What the ranking run reads from the controls.
-    ParametrosCorrida LeeParametros() const;
+    ParametrosCorrida leeParametros() const;
     void ejecutaYMuestra();
 
 public Q_SLOTS:
     // The toolbar's event: runs the command of the key.
-    void barraComandos_BotonPresionado(QString& clave);
-    void CmdTodos_Click();
+    void ejecutaComando(QString& clave);
+    // The button under the voucher list ticks every entry, or unticks them.
+    void marcaODesmarcaTodos();
 
     // Handlers of the text fields (also called to simulate Enter).
-    void txtfields_GotFocus(int indice);
+    void focoEnCampo(int indice);
     void teclaEnCampo(int indice, int& tecla, Qt::KeyboardModifiers mods);
-    void txtfields_KeyPress(int indice, int& caracter);
-    void txtfields_MouseDown(int indice, int boton);
+    void caracterEnCampo(int indice, int& caracter);
+    void ratonEnCampo(int indice, int boton);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    bool validaYGraba();
+    // ---- construction
     void construye();
+    // Makes every control of the design table; returns the captions to fit.
+    QList<QLabel*> creaControles();
+    void ajustaAlTipoDeLetra(const QList<QLabel*>& rotulos);
+    void ordenaTabulacion();
+    void conectaEventos();
     void conectaCambios();
+
+    // ---- loading
+    void llenaCombo(QComboBox* combo, const QStringList& entradas, int elegida);
+    void desmarcaComprobantes();
+
+    // ---- validation, one check per kind of field (the message, empty when valid)
+    QString validaNombre(const QString& texto, Procedimiento& p);
+    static QString validaCuenta(const QString& texto);
+    QString validaFecha(const QString& columna, Procedimiento& p);
+    // Looks `nombre` up among the stored rankings; false when the lookup
+    // itself failed (and was not retried to success).
+    bool buscaNombre(const QString& nombre, std::unique_ptr<Recordset>& rs, bool& guardado);
+    void tomaNombre(bool guardado, Procedimiento& p);
+
+    // ---- load and save
+    void fijaGrupo();
+    void marcaComprobantesGuardados();
+    void asignaControles(Procedimiento& p, const QString& comprobantes);
+
+    // ---- commands
+    bool validaYGraba();
+    void cancela();
+    void borra();
+
+    // ---- lookups
+    // Shows `sql` as a pick list of `columna`; false when nothing was shown.
+    bool eligeDeConsulta(Procedimiento& p, const QString& columna, const QString& sql, const QString& titulo);
+    // The pick (or typed date) goes into the field, as the user's edit.
+    void tomaConsulta(CampoTexto* campo, const QString& texto);
+    void validaComoConEnter(int indice);
+
     // A real edit by the user while a definition is being edited.
     void marcaCambio();
-    void desmarcaComprobantes();
-    bool teclaCombo(QComboBox* combo, class QKeyEvent* evento);
+    bool teclaCombo(QComboBox* combo, QKeyEvent* evento);
     // Reports an error that reached an event of the window.
-    void reportaEnEvento(const class ErrorRC& e, const QString& donde);
+    void reportaEnEvento(const ErrorRC& e, const QString& donde);
     Recordset& definicion() const;
 
     bool hayError_ = false;
@@ -134,19 +187,19 @@ private:
     QString nombreTabla_;
     std::unique_ptr<Recordset> rsDefinicion_;
     // The voucher types last read (kept open until the window goes).
-    std::unique_ptr<Recordset> rsCpte_;
+    std::unique_ptr<Recordset> rsComprobantes_;
     QString fechaElegida_;
 
-    QList<CampoTexto*> txtfields_;
-    QComboBox* cmbPeriodicidad_ = nullptr;
-    QComboBox* cmbGrupo_ = nullptr;
-    QComboBox* cmbModelo_ = nullptr;
-    QComboBox* cmbTop_ = nullptr;
-    QListWidget* lstComprobantes_ = nullptr;
-    QPushButton* cmdTodos_ = nullptr;
+    QList<CampoTexto*> campos_;
+    QComboBox* comboPeriodicidad_ = nullptr;
+    QComboBox* comboGrupo_ = nullptr;
+    QComboBox* comboModelo_ = nullptr;
+    QComboBox* comboPrimeros_ = nullptr;
+    QListWidget* listaComprobantes_ = nullptr;
+    QPushButton* botonTodos_ = nullptr;
     BarraComandos* barra_ = nullptr;
-    QGroupBox* frmPrincipal_ = nullptr;
-    QGroupBox* frame1_ = nullptr;
+    QGroupBox* marcoParametros_ = nullptr;
+    QGroupBox* marcoOpciones_ = nullptr;
     bool edicion_ = false;
     int cargando_ = 0;  // > 0 while the program itself fills the controls
 };
