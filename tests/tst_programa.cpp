@@ -26,7 +26,10 @@ Salida corre(const QStringList& args, const QString& configuracion = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("RANKING_USUARIO"), QStringLiteral("ana"));
     env.insert(QStringLiteral("RANKING_EQUIPO"), QStringLiteral("pc1"));
+    // No display at all: batch runs need none, the window must say it needs one.
     env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     if (!configuracion.isEmpty()) env.insert(QStringLiteral("RANKING_CONFIG"), configuracion);
     p.setProcessEnvironment(env);
     p.start(binario("ranking-cuentas"), args);
@@ -88,6 +91,9 @@ void TstPrograma::initTestCase() {
         "INSERT INTO MA_ESTADISTICACTA (NOMBRE, TipoGrafico, FECHAD, FECHAH, PERIODICIDAD, CuentaD, CuentaH, "
         "Comprobantes, Ranking, Agrupar, EsRanking) VALUES ('ROTO', 0, '2025-01-01', '2025-03-31', 3, '4', '4.9', "
         "'FC'') OR 1=1 --', 0, 'Cuenta', 1)")));
+    // A name written by another tool, with a line break in it.
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral(
+        "INSERT INTO MA_ESTADISTICACTA (NOMBRE, EsRanking) VALUES ('DOS' || char(10) || 'LINEAS', 1)")));
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("arreglo"));
@@ -107,6 +113,7 @@ void TstPrograma::estados_data() {
     QTest::newRow("servidor mudo") << QStringList{"--listar", "@Server=127.0.0.1;@DbName=conta;@Usuario=sa;@Password=Clave99;"}
                                    << 3 << "127.0.0.1";
     QTest::newRow("sin ranking") << QStringList{"--ejecutar", "NO ESTA", "@Server=sqlite;@DbName=DEMO;"} << 4 << "NO ESTA";
+    QTest::newRow("ventana sin pantalla") << QStringList{"@Server=sqlite;@DbName=DEMO;"} << 2 << "pantalla gráfica";
     QTest::newRow("falla la corrida") << QStringList{"--ejecutar", "ROTO", "@Server=sqlite;@DbName=DEMO;"} << 5 << "ranking-cuentas:";
 }
 
@@ -129,6 +136,7 @@ void TstPrograma::listar() {
     const QStringList nombres = s.out.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(nombres.contains(QLatin1String("VENTAS MENSUAL")));
     QVERIFY(nombres.contains(QLatin1String("VENDEDORES")));
+    QVERIFY(nombres.contains(QLatin1String("DOS\\nLINEAS")));  // one name, one line
     QStringList ordenados = nombres;
     ordenados.sort(Qt::CaseInsensitive);
     QCOMPARE(nombres, ordenados);

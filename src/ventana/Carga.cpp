@@ -54,6 +54,18 @@ const QString kMarcar = QStringLiteral("&Marcar Todos");
 
 }  // namespace
 
+// On the server, what the runs read of the accounting system is checked once
+// at start: a missing table or column is named now, not by a failing run.
+// The window opens all the same (definitions can still be kept).
+void VentanaRanking::avisaTablasContables() {
+    if (AccesoDatos::instancia().motor() != Motor::SQLServer) return;
+    pasoSilencioso([&] {
+        const QString falta = Esquema::verificaTablasContables();
+        if (!falta.isEmpty())
+            Interaccion::actual().mensaje(falta, QLatin1String(Sesion::TituloPrograma), Botones::Aceptar, Icono::Exclamacion);
+    });
+}
+
 bool VentanaRanking::carga(const QString& lineaComando, const QString& carpetaPrograma) {
     if (!Sesion::InicioSistema(lineaComando, carpetaPrograma)) {
         Interaccion::actual().mensaje(AccesoDatos::instancia().errorConexion(),
@@ -68,6 +80,7 @@ bool VentanaRanking::carga(const QString& lineaComando, const QString& carpetaPr
         nombreTabla_ = QStringLiteral("MA_ESTADISTICACTA");
         Sesion::AspectoVentana(this);
         Esquema::preparaTablas();
+        avisaTablasContables();
 
         p.paso([&] { llenaCombo(comboPeriodicidad_, Periodos::textos(), 0); });
         p.paso([&] { llenaCombo(comboGrupo_, grupos(), 0); });

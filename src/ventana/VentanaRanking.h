@@ -130,6 +130,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    void avisaTablasContables();
     // ---- construction
     void construye();
     // Makes every control of the design table; returns the captions to fit.
