@@ -13,6 +13,8 @@ struct ParametrosCorrida {
     int periodicidad = 0;    // list index of CmbPeriodicidad (0 "Diario" ... 6 "Anual")
     QString textoPeriodicidad;  // its text
     int modeloGrafico = -1;  // list index of cmbModeloGrafico, -1 when none chosen
+    int primeros = 0;        // "Los Primeros": 1 to 100 groups; 0 (or -1 as typed) for "Todos"
+    QString comprobantes;    // the stored voucher list, 'A1','NC' (empty: read from the stored definition)
     QString usuario;         // the user key; empty: the session's (Sesion::UsuarioActual)
 
     // The user key whose rows the run writes and the report reads: the one

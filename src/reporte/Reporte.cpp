@@ -7,6 +7,7 @@
 #include "base/ErrorRC.h"
 #include "base/Fechas.h"
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <memory>
 
@@ -92,6 +93,18 @@ SolicitudReporte SolicitudReporte::deCorrida(const ParametrosCorrida& p, const Q
     s.parametros = QStringLiteral(" Fecha Desde: ") + p.fechaD.trimmed() + QStringLiteral(" Hasta: ") + p.fechaH.trimmed() +
                    QStringLiteral(" Periodo: ") + p.textoPeriodicidad;
     s.destino = destino;
+    s.cuentaD = p.cuentaD.trimmed();
+    s.cuentaH = p.cuentaH.trimmed();
+    s.vendedorD = p.vendedorD.trimmed();
+    s.vendedorH = p.vendedorH.trimmed();
+    s.agrupacion = p.grupo;
+    s.periodicidad = p.textoPeriodicidad;
+    s.fechaD = p.fechaD.trimmed();
+    s.fechaH = p.fechaH.trimmed();
+    // The codes of the stored list 'A1','NC', for the header only.
+    static const QRegularExpression codigo(QStringLiteral("'([^']*)'"));
+    for (auto it = codigo.globalMatch(p.comprobantes); it.hasNext();) s.comprobantes << it.next().captured(1).trimmed();
+    s.primeros = p.primeros > 0 ? p.primeros : 0;
     return s;
 }
 

@@ -2,6 +2,7 @@
 // What the report component is asked to make: one value, built by whoever ran
 // the ranking (the window or the command line) and handed to Reporte::emite.
 #include <QString>
+#include <QStringList>
 
 struct ParametrosCorrida;
 
@@ -11,6 +12,12 @@ struct SolicitudReporte {
     QString empresa;     // company name, first header line
     QString nombre;      // ranking name, second header line
     QString parametros;  // " Fecha Desde: <d> Hasta: <h> Periodo: <text>", third header line
+    // What was ranked, for the header: the ranges as stored, the grouping and
+    // periodicity texts, the voucher type codes, and "Los Primeros" (0: all).
+    QString cuentaD, cuentaH, vendedorD, vendedorH;
+    QString agrupacion, periodicidad, fechaD, fechaH;
+    QStringList comprobantes;
+    int primeros = 0;
     // "" (the settings file decides), "pantalla", "impresora", or a .pdf,
     // .png or .csv file path.
     QString destino;
