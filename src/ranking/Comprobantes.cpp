@@ -1,13 +1,9 @@
 #include "Comprobantes.h"
+#include "Codigos.h"
 
 namespace Comprobantes {
 
 namespace {
-QString recortaDerecha(const QString& s) {
-    int n = static_cast<int>(s.size());
-    while (n > 0 && s.at(n - 1) == u' ') --n;
-    return s.left(n);
-}
 bool blanco(QChar c) { return c == u' ' || c == u'\t'; }
 }  // namespace
 
@@ -31,7 +27,7 @@ std::optional<QStringList> lee(const QString& texto, QString* motivo) {
         if (cierre < 0)
             return falla(QStringLiteral("La lista de comprobantes «%1» no tiene la forma 'A1','NC': "
                                         "falta la comilla de cierre.").arg(texto));
-        const QString codigo = recortaDerecha(texto.mid(i + 1, cierre - i - 1));
+        const QString codigo = Codigos::recortaDerecha(texto.mid(i + 1, cierre - i - 1));
         if (codigo.trimmed().isEmpty())
             return falla(QStringLiteral("La lista de comprobantes «%1» no tiene la forma 'A1','NC': "
                                         "hay un código vacío.").arg(texto));

@@ -1,20 +1,17 @@
 #include "ConsultasRanking.h"
+#include "Codigos.h"
 #include "base/Funciones.h"
 #include <QDate>
 
 namespace ConsultasRanking {
+
+using Codigos::recortaDerecha;
 
 std::optional<Agrupacion> agrupacion(const QString& texto) {
     const QString t = texto.trimmed();
     if (t.compare(QLatin1String("Cuenta"), Qt::CaseInsensitive) == 0) return Agrupacion::Cuenta;
     if (t.compare(QLatin1String("Vendedor"), Qt::CaseInsensitive) == 0) return Agrupacion::Vendedor;
     return std::nullopt;
-}
-
-QString recortaDerecha(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ') --n;
-    return s.left(n);
 }
 
 Sentencia borraFilasUsuario(const QString& usuario) {

@@ -20,10 +20,6 @@ struct Sentencia {
     QVariantList params;  // QString, QDate: bound through the engine's dialect
 };
 
-// A code typed by the user as the server compares it: trailing blanks do not
-// count, leading blanks do.
-QString recortaDerecha(const QString& s);
-
 // The user's rows go first: every run starts from none.
 Sentencia borraFilasUsuario(const QString& usuario);
 

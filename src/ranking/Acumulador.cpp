@@ -1,0 +1,147 @@
+#include "Acumulador.h"
+#include "Codigos.h"
+#include "base/Fechas.h"
+#include "base/Funciones.h"
+#include <QDate>
+#include <QDateTime>
+
+using ConsultasRanking::Agrupacion;
+
+namespace {
+
+// The date of a journal line and whether it carries a time of day.
+struct FechaLinea {
+    qint64 dia = 0;
+    bool valida = false, conHora = false;
+};
+
+int digitos(QStringView s, qsizetype desde, qsizetype n) {
+    int v = 0;
+    for (qsizetype i = desde; i < desde + n; ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// ISO text ("2025-03-01", with " 10:00:00" when there is a time of day);
+// anything else goes through Fechas.
+FechaLinea fechaDeTexto(QStringView t) {
+    FechaLinea f;
+    if (t.size() >= 10 && t.at(4) == u'-' && t.at(7) == u'-') {
+        const int a = digitos(t, 0, 4), m = digitos(t, 5, 2), d = digitos(t, 8, 2);
+        const QDate fecha(a, m, d);
+        if (a >= 0 && m >= 0 && d >= 0 && fecha.isValid()) {
+            f.dia = fecha.toJulianDay();
+            f.valida = true;
+            for (qsizetype i = 10; i < t.size(); ++i) {
+                const QChar c = t.at(i);
+                if (c >= u'1' && c <= u'9') { f.conHora = true; break; }
+            }
+            return f;
+        }
+    }
+    if (auto d = Fechas::desdeVariant(t.toString())) { f.dia = d->toJulianDay(); f.valida = true; }
+    return f;
+}
+
+// The same from the UTF-8 bytes of a stored text.
+FechaLinea fechaDeUtf8(std::string_view t) {
+    FechaLinea f;
+    auto dig = [&](size_t desde, size_t n) {
+        int v = 0;
+        for (size_t i = desde; i < desde + n; ++i) {
+            if (t[i] < '0' || t[i] > '9') return -1;
+            v = v * 10 + (t[i] - '0');
+        }
+        return v;
+    };
+    if (t.size() >= 10 && t[4] == '-' && t[7] == '-') {
+        const int a = dig(0, 4), m = dig(5, 2), d = dig(8, 2);
+        if (a >= 0 && m >= 0 && d >= 0 && QDate::isValid(a, m, d)) {
+            f.dia = QDate(a, m, d).toJulianDay();
+            f.valida = true;
+            for (size_t i = 10; i < t.size(); ++i)
+                if (t[i] >= '1' && t[i] <= '9') { f.conHora = true; break; }
+            return f;
+        }
+    }
+    return fechaDeTexto(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
+}
+
+// A date the driver gives as a date or a date-time (the server), else as text.
+FechaLinea fechaDeValor(const QVariant& v) {
+    FechaLinea f;
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        f.dia = dt.date().toJulianDay();
+        f.valida = dt.date().isValid();
+        f.conHora = dt.time().isValid() && dt.time() != QTime(0, 0);
+        return f;
+    }
+    if (v.typeId() == QMetaType::QDate) {
+        f.dia = v.toDate().toJulianDay();
+        f.valida = v.toDate().isValid();
+        return f;
+    }
+    return fechaDeTexto(v.toString());
+}
+
+int periodoDe(const Periodos::Asignador& asignador, const FechaLinea& f) {
+    return f.valida ? asignador.indice(f.dia, f.conHora) : -1;
+}
+
+}  // namespace
+
+Acumulador::Acumulador(const QStringList& grupos, const std::vector<Periodos::Periodo>& periodos, int periodicidad,
+                       Agrupacion a, Motor m)
+    : motor_(m), asignador_(periodicidad, periodos),
+      sumas_(static_cast<size_t>(grupos.size()) * periodos.size(), Moneda()) {
+    const qsizetype nPeriodos = static_cast<qsizetype>(periodos.size());
+    for (qsizetype g = 0; g < grupos.size(); ++g) {
+        const QString codigo = grupos.at(g).trimmed();
+        const QString clave = a == Agrupacion::Cuenta ? Codigos::clave(codigo, m)
+                                                      : Codigos::clave(Funciones::FormateaCodigo(codigo, 4), m);
+        porClave_[clave].push_back(g * nPeriodos);
+    }
+}
+
+void Acumulador::buscaClave(const QString& c) {
+    clave_ = c;
+    hayClave_ = true;
+    const auto it = porClave_.constFind(Codigos::clave(c, motor_));
+    filas_ = it == porClave_.constEnd() ? nullptr : &*it;
+}
+
+void Acumulador::buscaClaveUtf8(std::string_view c) {
+    if (porClaveUtf8_.empty())
+        for (auto it = porClave_.cbegin(); it != porClave_.cend(); ++it)
+            porClaveUtf8_.emplace(it.key().toStdString(), &it.value());
+    claveUtf8_.assign(c);
+    hayClaveUtf8_ = true;
+    Codigos::claveUtf8(c, claveBuscada_);
+    const auto it = porClaveUtf8_.find(claveBuscada_);
+    filas_ = it == porClaveUtf8_.end() ? nullptr : it->second;
+}
+
+bool Acumulador::fecha(const QVariant& v) {
+    if (v.typeId() != QMetaType::QString) {
+        hayFecha_ = false;
+        periodo_ = periodoDe(asignador_, fechaDeValor(v));
+        return periodo_ >= 0;
+    }
+    const QString f = v.toString();
+    if (!hayFecha_ || f != fecha_) {
+        fecha_ = f;
+        hayFecha_ = true;
+        periodo_ = periodoDe(asignador_, fechaDeTexto(f));
+    }
+    return periodo_ >= 0;
+}
+
+void Acumulador::buscaFechaUtf8(std::string_view f) {
+    fechaUtf8_.assign(f);
+    hayFechaUtf8_ = true;
+    periodo_ = periodoDe(asignador_, fechaDeUtf8(f));
+}

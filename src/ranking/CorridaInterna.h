@@ -1,0 +1,102 @@
+#pragma once
+// The run itself, shared by the files that carry out its phases:
+//   Corrida.cpp      the phases in order, progress and cancel, early ends;
+//   Grupos.cpp       the groups of the ranking and their descriptions;
+//   Movimientos.cpp  the pass over the journal lines (with Acumulador);
+//   Grabacion.cpp    writing the rows.
+// Private to the library: its interface is Corrida.h.
+#include "ConsultasRanking.h"
+#include "Corrida.h"
+#include "Periodos.h"
+#include "base/Convencion.h"
+#include "base/Moneda.h"
+#include <QDate>
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AccesoDatos;
+class Acumulador;
+class QSqlQuery;
+
+// The rows of the run as they stand: group g, period i is row
+// g * periodos.size() + i. What has not been computed yet is written as 0
+// (amounts) or Null (totals, descriptions).
+struct FilasCorrida {
+    QString usuario, nombre;
+    QStringList grupos;
+    std::vector<Periodos::Periodo> periodos;
+    std::vector<Moneda> importes;  // amounts of the lines, per row
+    size_t sumadas = 0;            // rows whose amount is in place (the rest hold 0)
+    bool hayTotales = false;
+    std::vector<Moneda> totales;   // per group
+    std::vector<std::optional<QString>> detalles;  // per group; none: Null
+
+    size_t cantidad() const { return static_cast<size_t>(grupos.size()) * periodos.size(); }
+};
+
+// Writes the rows in one transaction, several per statement; returns how many.
+int grabaFilas(AccesoDatos& ad, const FilasCorrida& filas);
+
+class Corrida {
+public:
+    explicit Corrida(const ParametrosCorrida& p);
+    ResultadoCorrida ejecuta(std::unique_ptr<Recordset>* rsDefinicion);
+
+private:
+    // Steps under the convention, and the time of each stage.
+    bool paso(const QString& nombre, const std::function<void()>& f);
+    void marca(const QString& etapa);
+
+    // Progress window and cancel request.
+    void abreProgreso();
+    void cierraProgreso();
+    void avanza(const QString& item);
+    void confirmaCancelacion();
+
+    // The phases, in order (Corrida.cpp).
+    void borraFilasDelUsuario();
+    bool buscaDefinicion();
+    void avisaSinDefinicion();
+    void preparaFilas();
+    void sumaImportes();
+    void sumaTotales();
+    void describeGrupos();
+    void grabaTodo();
+    // Writes the rows as they stand when the run ends early.
+    void grabaLoHecho();
+
+    // Steps of the phases.
+    void leePeriodos();
+    void leeComprobantes();
+    void listaGrupos();                 // Grupos.cpp
+    void leeDescripciones();            // Grupos.cpp
+    void leeMovimientos();              // Movimientos.cpp
+    bool convieneRecorrido(ConsultasRanking::Agrupacion a);
+    void recorreDirecto(const ConsultasRanking::Sentencia& s, Acumulador& acumulador);
+    void recorreConQt(const ConsultasRanking::Sentencia& s, Acumulador& acumulador);
+
+    // Prepares `s` on `q`, binds its values and runs it.
+    void abreConsulta(QSqlQuery& q, const ConsultasRanking::Sentencia& s);
+    std::optional<ConsultasRanking::Agrupacion> agrupacionElegida() const;
+
+    const ParametrosCorrida& p_;
+    AccesoDatos& ad_;
+    Procedimiento proc_;
+    ResultadoCorrida r_;
+    QString pasoActual_;
+    QString vendedorD_, vendedorH_;  // the seller bounds, trimmed
+    bool progresoAbierto_ = false;
+    QElapsedTimer reloj_;
+    std::unique_ptr<Recordset> definicion_;
+
+    FilasCorrida filas_;
+    QDate desde_, hasta_;
+    QStringList comprobantes_;
+    bool hayFilas_ = false;            // phase 1 done (the rows exist, amount 0)
+    bool grabacionIntentada_ = false;  // an early end does not write again
+};

@@ -1,0 +1,122 @@
+// Writing the rows of a run: one transaction, several rows per statement
+// (fewer statements to run; on the server, fewer round trips, within its
+// limit of 2,100 parameters), straight through the SQLite handle when it can
+// be used, else through Qt's driver.
+#include "CorridaInterna.h"
+#include "SQLiteDirecto.h"
+#include "datos/AccesoDatos.h"
+#include <QSqlQuery>
+#include <algorithm>
+
+using namespace ConsultasRanking;
+
+namespace {
+
+// The eight values of each row, in the order of the insert, as the engine
+// binds them. The period dates are the same for every group: converted once.
+class ValoresFila {
+public:
+    ValoresFila(const FilasCorrida& f, const Dialecto& d) : f_(f), d_(d) {
+        for (const auto& per : f.periodos) {
+            desde_ << d.valorFecha(per.desde);
+            hasta_ << d.valorFecha(per.hasta);
+            desdeTexto_ << desde_.back().toString();
+            hastaTexto_ << hasta_.back().toString();
+        }
+    }
+
+    QVariant valor(size_t k, int columna) const {
+        const size_t g = grupo(k);
+        const qsizetype i = periodo(k);
+        switch (columna) {
+        case 0: return f_.usuario;
+        case 1: return f_.nombre;
+        case 2: return f_.grupos.at(static_cast<qsizetype>(g));
+        case 3: return desde_.at(i);
+        case 4: return hasta_.at(i);
+        case 5: return d_.valorMoneda(k < f_.sumadas ? f_.importes[k] : Moneda());
+        case 6: return f_.hayTotales ? d_.valorMoneda(f_.totales[g]) : nuloMoneda_;
+        default: return detalle(g) ? QVariant(*detalle(g)) : nulo_;
+        }
+    }
+
+    // Row k's values from position `primero` of `q`.
+    void enlaza(QSqlQuery& q, int primero, size_t k) const {
+        for (int c = 0; c < kValoresPorFila; ++c) q.bindValue(primero + c, valor(k, c));
+    }
+
+    // The same on the SQLite handle: texts are bound without a copy (the
+    // values live as long as this object and the rows).
+    void enlaza(SentenciaSQLite& st, int primero, size_t k) const {
+        const size_t g = grupo(k);
+        const qsizetype i = periodo(k);
+        st.enlazaTexto(primero + 0, f_.usuario);
+        st.enlazaTexto(primero + 1, f_.nombre);
+        st.enlazaTexto(primero + 2, f_.grupos.at(static_cast<qsizetype>(g)));
+        st.enlazaTexto(primero + 3, desdeTexto_.at(i));
+        st.enlazaTexto(primero + 4, hastaTexto_.at(i));
+        st.enlaza(primero + 5, valor(k, 5));
+        st.enlaza(primero + 6, valor(k, 6));
+        if (const QString* d = detalle(g)) st.enlazaTexto(primero + 7, *d);
+        else st.enlazaNulo(primero + 7);
+    }
+
+private:
+    size_t grupo(size_t k) const { return k / f_.periodos.size(); }
+    qsizetype periodo(size_t k) const { return static_cast<qsizetype>(k % f_.periodos.size()); }
+    // Group g's description; none when it was not found (the run ended first).
+    const QString* detalle(size_t g) const {
+        return g < f_.detalles.size() && f_.detalles[g] ? &*f_.detalles[g] : nullptr;
+    }
+
+    const FilasCorrida& f_;
+    const Dialecto& d_;
+    QVariantList desde_, hasta_;
+    QStringList desdeTexto_, hastaTexto_;
+    const QVariant nulo_{QMetaType::fromType<QString>()};
+    const QVariant nuloMoneda_{QMetaType::fromType<double>()};
+};
+
+void grabaDirecto(AccesoDatos& ad, size_t filas, size_t porBloque, const ValoresFila& valores) {
+    std::unique_ptr<SentenciaSQLite> bloque;
+    size_t tamano = 0;
+    for (size_t k0 = 0; k0 < filas; k0 += porBloque) {
+        const size_t n = std::min(porBloque, filas - k0);
+        if (!bloque || n != tamano) {
+            bloque = std::make_unique<SentenciaSQLite>(ad, insertaFilas(static_cast<int>(n)));
+            tamano = n;
+        }
+        for (size_t j = 0; j < n; ++j) valores.enlaza(*bloque, static_cast<int>(j) * kValoresPorFila, k0 + j);
+        bloque->paso();
+        bloque->reinicia();
+    }
+}
+
+void grabaConQt(AccesoDatos& ad, size_t filas, size_t porBloque, const ValoresFila& valores) {
+    QSqlQuery q(ad.Conexion());
+    size_t tamano = 0;
+    for (size_t k0 = 0; k0 < filas; k0 += porBloque) {
+        const size_t n = std::min(porBloque, filas - k0);
+        if (n != tamano) {
+            ad.prepara(q, insertaFilas(static_cast<int>(n)));
+            tamano = n;
+        }
+        for (size_t j = 0; j < n; ++j) valores.enlaza(q, static_cast<int>(j) * kValoresPorFila, k0 + j);
+        ad.ejecuta(q);
+    }
+}
+
+}  // namespace
+
+int grabaFilas(AccesoDatos& ad, const FilasCorrida& f) {
+    const size_t filas = f.cantidad();
+    if (filas == 0) return 0;
+    const ValoresFila valores(f, ad.dialecto());
+    const bool directo = SentenciaSQLite::disponible(ad);
+    const size_t porBloque = ad.motor() == Motor::SQLite ? 64 : 250;
+    AccesoDatos::Transaccion t(ad);
+    if (directo) grabaDirecto(ad, filas, porBloque, valores);
+    else grabaConQt(ad, filas, porBloque, valores);
+    t.confirma();
+    return static_cast<int>(filas);
+}
