@@ -71,7 +71,16 @@ QString ocultaClave(QString texto, const QString& clave) {
     if (clave.isEmpty()) return texto;
     // A long password is masked wherever it shows; a short one only where it
     // stands alone, so that "x" does not eat the x of every word.
-    if (clave.size() >= 4) return texto.replace(clave, QStringLiteral("****"));
+    if (clave.size() >= 4) {
+        // The mask may spell the password again with what stands beside it
+        // ("a***" in "aa***" gives "a****"), or be the password itself: mask
+        // until it is gone. Every round takes away a character that is not
+        // in the mask, so it ends.
+        const bool deMascara = clave.count(u'*') == clave.size();
+        const QString mascara = deMascara ? QStringLiteral("####") : QStringLiteral("****");
+        while (texto.contains(clave)) texto.replace(clave, mascara);
+        return texto;
+    }
     const QRegularExpression sola(QStringLiteral("(?<![\\w])") + QRegularExpression::escape(clave) +
                                   QStringLiteral("(?![\\w])"));
     return texto.replace(sola, QStringLiteral("****"));
@@ -84,8 +93,10 @@ FallaConexion clasificaFalla(const QString& textoDriver, const QString& codigosN
     if (tiene("IM002") || tiene("IM003") || t.contains(QLatin1String("data source name not found")) ||
         t.contains(QLatin1String("can't open lib")) || t.contains(QLatin1String("driver could not be loaded")))
         return FallaConexion::SinControlador;
-    if (tiene("18456") || t.contains(QLatin1String("login failed"))) return FallaConexion::UsuarioRechazado;
+    // A database the login cannot open comes with 4060 and then 18456: the
+    // database is what to name.
     if (tiene("4060") || t.contains(QLatin1String("cannot open database"))) return FallaConexion::BaseNoDisponible;
+    if (tiene("18456") || t.contains(QLatin1String("login failed"))) return FallaConexion::UsuarioRechazado;
     if (tiene("HYT00") || tiene("20003") || t.contains(QLatin1String("timed out")) || t.contains(QLatin1String("timeout")))
         return FallaConexion::SinRespuesta;
     if (tiene("08001") || tiene("20009") || t.contains(QLatin1String("unable to connect")) ||

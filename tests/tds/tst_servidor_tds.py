@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""The program's server path on the wire: ranking-cuentas -> Qt ODBC ->
+unixODBC -> FreeTDS -> TCP -> servidor_tds.py on loopback, against the same
+tiny accounting database the embedded engine runs the same rankings on.
+
+    RC_BUILD_DIR=build python3 tests/tds/tst_servidor_tds.py
+"""
+import json
+import math
+import os
+import re
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+AQUI = os.path.dirname(os.path.abspath(__file__))
+PROGRAMA = os.path.join(os.environ.get("RC_BUILD_DIR", os.path.join(AQUI, "..", "..", "build")), "ranking-cuentas")
+CLAVE = "secreto"
+CONEXION = "@Server=127.0.0.1;@DbName=Contable;@Usuario=ana;@Password=%s;" % CLAVE
+USUARIO = "ANA|PC1"  # the user key: RANKING_USUARIO|RANKING_EQUIPO, upper case
+
+TEXTO = {"VARCHAR", "NVARCHAR"}
+FECHA = {"DATEN", "DATETIMEN", "DATETIME2N"}
+SUMA = ("SUM(CASE WHEN UPPER([DEBE-HABER]) = 'H' THEN -IMPORTE ELSE IMPORTE END) AS IMPORTE "
+        "FROM MV_ASIENTOS WHERE (EsResumen = 0) AND TC IN (%s) AND Cuenta >= ? AND Cuenta <= ? "
+        "AND FECHA >= ? AND FECHA <= ?")
+
+# Stored rankings: name, grouping, account bounds, dates, periodicity (0 daily,
+# 3 monthly, 4 quarterly), voucher list; then the aggregate query the server
+# must receive and its parameters (type class, value).
+RANKINGS = [
+    ("VENTAS MENSUAL", "Cuenta", "4", "4.9", "2025-01-01", "2025-03-31", 3, "'A1','NC'",
+     "SELECT Cuenta, FECHA, " + SUMA % "?,?" + " GROUP BY Cuenta, FECHA",
+     [(TEXTO, "A1"), (TEXTO, "NC"), (TEXTO, "4"), (TEXTO, "4.9"), (FECHA, "2025-01-01"), (FECHA, "2025-03-31")]),
+    ("CAJA DIARIO", "Cuenta", "1", "5.9", "2025-01-01", "2025-05-31", 0, "'A1','NC','FC'",
+     "SELECT Cuenta, FECHA, " + SUMA % "?,?,?" + " GROUP BY Cuenta, FECHA",
+     [(TEXTO, "A1"), (TEXTO, "NC"), (TEXTO, "FC"), (TEXTO, "1"), (TEXTO, "5.9"), (FECHA, "2025-01-01"),
+      (FECHA, "2025-05-31")]),
+    ("VENDEDORES TRIM", "Vendedor", "4", "4.9", "2025-01-01", "2025-06-30", 4, "'A1','FC'",
+     "SELECT IdVendedor, FECHA, " + SUMA % "?,?" + " AND IdVendedor IS NOT NULL GROUP BY IdVendedor, FECHA",
+     [(TEXTO, "A1"), (TEXTO, "FC"), (TEXTO, "4"), (TEXTO, "4.9"), (FECHA, "2025-01-01"), (FECHA, "2025-06-30")]),
+]
+
+INSERCION = re.compile(r"^INSERT INTO AUX_ESTADISTICACTA \(USUARIO,Nombre,Grupo,FechaD,FechaH,ImporteG1,ImporteG2,"
+                       r"Detalle\) VALUES \(\?(,\?){7}\)(,\(\?(,\?){7}\))*$")
+IMPORTE_EXACTO = re.compile(r"^-?\d+\.\d{4}$")
+
+
+def sin_marcas(sql):
+    """The statement as the program wrote it: FreeTDS turns each ? into @Pn."""
+    return re.sub(r"@P\d+\b", "?", sql or "")
+
+
+class Servidor:
+    """servidor_tds.py in a process of its own; its log read as a list of events."""
+
+    def __init__(self, carpeta, escenario, base=None):
+        self.registro = os.path.join(carpeta, "registro.jsonl")
+        archivo_puerto = os.path.join(carpeta, "puerto")
+        args = [sys.executable, os.path.join(AQUI, "servidor_tds.py"), "--escenario", escenario,
+                "--registro", self.registro, "--archivo-puerto", archivo_puerto, "--inactividad", "60"]
+        if base:
+            args += ["--base", base]
+        self.proceso = subprocess.Popen(args, stdout=subprocess.DEVNULL)
+        limite = time.monotonic() + 15
+        while not os.path.exists(archivo_puerto):
+            if self.proceso.poll() is not None or time.monotonic() > limite:
+                raise RuntimeError("el servidor TDS de pruebas no arrancó")
+            time.sleep(0.05)
+        with open(archivo_puerto) as f:
+            self.puerto = int(f.read())
+
+    def eventos(self):
+        with open(self.registro, encoding="utf-8") as f:
+            return [json.loads(linea) for linea in f]
+
+    def detiene(self):
+        self.proceso.terminate()
+        self.proceso.wait(10)
+
+
+def configuracion(carpeta, puerto, **ajustes):
+    """A folder with the CN000pr.INI that points the program at the server."""
+    os.makedirs(carpeta, exist_ok=True)
+    with open(os.path.join(carpeta, "CN000pr.INI"), "w") as f:
+        f.write("[Conexion]\nPuerto=%d\n" % puerto)
+        for clave, valor in ajustes.items():
+            f.write("%s=%s\n" % (clave, valor))
+    return carpeta
+
+
+def corre(config, *args):
+    entorno = dict(os.environ, RANKING_USUARIO="ana", RANKING_EQUIPO="pc1", RANKING_CONFIG=config,
+                   QT_QPA_PLATFORM="offscreen")
+    entorno.pop("DISPLAY", None)
+    inicio = time.monotonic()
+    p = subprocess.run([PROGRAMA, *args], env=entorno, capture_output=True, timeout=60)
+    return p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace"), \
+        time.monotonic() - inicio
+
+
+class TstServidorTds(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="servidor_tds_")
+        cls.base = os.path.join(cls.dir, "contable.sqlite")
+        with sqlite3.connect(cls.base) as db, open(os.path.join(AQUI, "contable.sql"), encoding="utf-8") as f:
+            db.executescript(f.read())
+        # The program's own tables, made by the program on the embedded engine.
+        vacia = configuracion(os.path.join(cls.dir, "local"), 1433)
+        estado, _, err, _ = corre(vacia, "--listar", "@Server=sqlite;@DbName=%s;" % cls.base)
+        assert estado == 0, err
+        with sqlite3.connect(cls.base) as db:
+            for nombre, grupo, cd, ch, fd, fh, periodicidad, comprobantes, *_ in RANKINGS:
+                db.execute("INSERT INTO MA_ESTADISTICACTA (NOMBRE, DEBE, HABER, TipoGrafico, FECHAD, FECHAH, "
+                           "PERIODICIDAD, CuentaD, CuentaH, Comprobantes, Agrupar, EsRanking) "
+                           "VALUES (?, 1, 1, 0, ?, ?, ?, ?, ?, ?, ?, 1)",
+                           (nombre, fd, fh, periodicidad, cd, ch, comprobantes, grupo))
+        cls.referencia = os.path.join(cls.dir, "referencia.sqlite")
+        shutil.copy(cls.base, cls.referencia)
+        cls.escenario = os.path.join(AQUI, "contable.json")
+        cls.servidor = Servidor(os.path.join(cls.dir), cls.escenario, cls.base)
+        cls.config = configuracion(os.path.join(cls.dir, "servidor"), cls.servidor.puerto, TiempoConexion=5)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.servidor.detiene()
+        shutil.rmtree(cls.dir, ignore_errors=True)
+
+    def corrida(self, nombre):
+        """One batch run through the server: its CSV, its outputs and the
+        server's events of that run."""
+        desde = len(self.servidor.eventos())
+        csv = os.path.join(self.dir, "servidor-%s.csv" % nombre)
+        estado, out, err, _ = corre(self.config, "--ejecutar", nombre, "--salida", csv, CONEXION)
+        self.assertEqual(estado, 0, err)
+        with open(csv, "rb") as f:
+            return f.read(), out + err, self.servidor.eventos()[desde:]
+
+    def test_ranking_por_el_servidor(self):
+        for nombre, _, _, _, _, _, _, _, suma, params in RANKINGS:
+            with self.subTest(ranking=nombre):
+                csv, salida, eventos = self.corrida(nombre)
+                destino = os.path.join(self.dir, "local-%s.csv" % nombre)
+                estado, _, err, _ = corre(self.config, "--ejecutar", nombre, "--salida", destino,
+                                          "@Server=sqlite;@DbName=%s;@Usuario=ana;@Password=%s;" % (self.referencia,
+                                                                                                   CLAVE))
+                self.assertEqual(estado, 0, err)
+                with open(destino, "rb") as f:
+                    self.assertEqual(csv.decode("utf-8"), f.read().decode("utf-8"))
+                self.assertNotIn(CLAVE, salida)
+
+                login = [e for e in eventos if e["evento"] == "login"]
+                self.assertEqual([(e["usuario"], e["base"], e["clave_correcta"]) for e in login],
+                                 [("ana", "Contable", True)])
+                self.assertEqual([e for e in eventos if "error" in e], [])
+                pedidos = [e for e in eventos if e["evento"] in ("lote", "rpc", "transaccion")]
+                self.assertNotIn(CLAVE, json.dumps(pedidos, ensure_ascii=False))
+
+                sentencias = [e for e in pedidos if e.get("sql")]
+                agregadas = [e for e in sentencias if "FROM MV_ASIENTOS WHERE" in e["sql"]]
+                self.assertEqual([sin_marcas(e["sql"]) for e in agregadas], [suma])
+                self.assertEqual(len(agregadas[0]["parametros"]), len(params))
+                for p, (tipos, valor) in zip(agregadas[0]["parametros"], params):
+                    self.assertIn(p["tipo"], tipos, p)
+                    self.assertEqual(str(p["valor"])[:10], valor)
+
+                inserciones = [e for e in sentencias if e["sql"].startswith("INSERT INTO AUX_ESTADISTICACTA")]
+                self.assertTrue(inserciones)
+                filas = 0
+                for e in inserciones:
+                    self.assertRegex(sin_marcas(e["sql"]), INSERCION)
+                    valores = e["parametros"]
+                    self.assertEqual(len(valores) % 8, 0)
+                    self.assertEqual(e["filas_afectadas"], len(valores) // 8)
+                    filas += e["filas_afectadas"]
+                    for i in range(0, len(valores), 8):
+                        u, n, g, fd, fh, importe, total, detalle = valores[i:i + 8]
+                        self.assertEqual((u["tipo"] in TEXTO, u["valor"]), (True, USUARIO))
+                        self.assertEqual((n["tipo"] in TEXTO, n["valor"]), (True, nombre))
+                        self.assertIn(g["tipo"], TEXTO)
+                        self.assertIn(fd["tipo"], FECHA)
+                        self.assertIn(fh["tipo"], FECHA)
+                        for m in (importe, total):  # exact: a text of ten-thousandths or a money type
+                            self.assertTrue(m["tipo"] in ("MONEYN", "DECIMALN", "NUMERICN") or
+                                            (m["tipo"] in TEXTO and IMPORTE_EXACTO.match(str(m["valor"]))), m)
+                        self.assertIn(detalle["tipo"], TEXTO)
+                # Rows go in blocks inside one transaction, and the report reads
+                # back exactly the rows written, by the user key.
+                self.assertLessEqual(len(inserciones), math.ceil(filas / 100))
+                self.assertLess(len(pedidos), 100)
+                transacciones = [(i, e["orden"]) for i, e in enumerate(pedidos) if e["evento"] == "transaccion"]
+                self.assertEqual([o for _, o in transacciones[:2]], ["begin", "commit"])
+                for e in inserciones:
+                    self.assertTrue(transacciones[0][0] < pedidos.index(e) < transacciones[1][0])
+                lectura = [e for e in sentencias if re.search(r"FROM AUX_EstadisticaCta WHERE .*USUARIO", e["sql"], re.I)
+                           and e["sql"].lstrip().upper().startswith("SELECT")]
+                self.assertEqual([(e["filas"], [p["valor"] for p in e["parametros"]]) for e in lectura],
+                                 [(filas, [USUARIO])])
+
+    def test_sin_conexion(self):
+        mudo = os.path.join(self.dir, "mudo")
+        os.makedirs(mudo, exist_ok=True)
+        with open(self.escenario, encoding="utf-8") as f:
+            escenario = json.load(f)
+        escenario["login"]["sin_respuesta"] = "login"
+        with open(os.path.join(mudo, "escenario.json"), "w", encoding="utf-8") as f:
+            json.dump(escenario, f)
+        silencioso = Servidor(mudo, os.path.join(mudo, "escenario.json"))
+        try:
+            casos = [  # case, configuration folder, connection, most seconds
+                ("clave incorrecta", self.config, CONEXION.replace(CLAVE, "Clave-Ajena-7"), 10),
+                ("base inexistente", self.config, CONEXION.replace("Contable", "Ventas"), 10),
+                ("servidor que no responde",
+                 configuracion(os.path.join(mudo, "cfg"), silencioso.puerto, TiempoConexion=2), CONEXION, 10),
+            ]
+            for caso, config, conexion, segundos in casos:
+                with self.subTest(caso=caso):
+                    estado, out, err, duracion = corre(config, "--ejecutar", "VENTAS MENSUAL", "--salida",
+                                                       os.path.join(self.dir, "nada.csv"), conexion)
+                    self.assertEqual(estado, 3, err)
+                    self.assertLess(duracion, segundos)
+                    self.assertIn("127.0.0.1", err)
+                    self.assertIn(re.search(r"@DbName=(\w+)", conexion).group(1), err)
+                    self.assertNotIn(CLAVE, out + err)
+                    self.assertNotIn("Clave-Ajena-7", out + err)
+        finally:
+            silencioso.detiene()
+
+    def test_consulta_sin_respuesta(self):
+        carpeta = os.path.join(self.dir, "espera")
+        os.makedirs(carpeta, exist_ok=True)
+        with open(self.escenario, encoding="utf-8") as f:
+            escenario = json.load(f)
+        escenario["manejadores"] = [{"patron": r"FROM MV_ASIENTOS WHERE", "sin_respuesta": True}]
+        with open(os.path.join(carpeta, "escenario.json"), "w", encoding="utf-8") as f:
+            json.dump(escenario, f)
+        servidor = Servidor(carpeta, os.path.join(carpeta, "escenario.json"), self.base)
+        try:
+            config = configuracion(os.path.join(carpeta, "cfg"), servidor.puerto, TiempoConsulta=1)
+            estado, out, err, duracion = corre(config, "--ejecutar", "VENTAS MENSUAL", "--salida",
+                                               os.path.join(carpeta, "nada.csv"), CONEXION)
+            self.assertEqual(estado, 5, err)
+            self.assertLess(duracion, 10)
+            self.assertNotIn(CLAVE, out + err)
+            # The driver gave up on the statement and cancelled it.
+            self.assertIn("atencion", [e["evento"] for e in servidor.eventos()])
+        finally:
+            servidor.detiene()
+
+
+if __name__ == "__main__":
+    unittest.main()
