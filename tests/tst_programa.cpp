@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 namespace {
 QString binario(const char* nombre) { return qEnvironmentVariable("RC_BUILD_DIR") + u'/' + QLatin1String(nombre); }
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void exportaciones_data();
     void exportaciones();
     void mismoResultadoQueLaVentana();
+    void mismaClaveALaVez();
+    void cortadaYRepetida();
 };
 
 void TstPrograma::initTestCase() {
@@ -209,6 +212,52 @@ void TstPrograma::mismoResultadoQueLaVentana() {
     const Salida s = corre({QStringLiteral("--ejecutar"), QStringLiteral("VENDEDORES"), conexion});
     QVERIFY2(s.estado == 0, qPrintable(s.err));
     QCOMPARE(filasDe(demo, QStringLiteral("ANA|PC1")), ventana);
+}
+
+namespace {
+QProcess* lanza(const QStringList& args) {
+    auto* p = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RANKING_USUARIO"), QStringLiteral("ana"));
+    env.insert(QStringLiteral("RANKING_EQUIPO"), QStringLiteral("pc1"));
+    p->setProcessEnvironment(env);
+    p->start(binario("ranking-cuentas"), args);
+    return p;
+}
+}  // namespace
+
+// Two runs of the same user key at once (two windows, or a window and a
+// scheduled run): the second waits for the first, and the table holds
+// exactly one run's rows.
+void TstPrograma::mismaClaveALaVez() {
+    const QStringList args{QStringLiteral("--ejecutar"), QStringLiteral("RESULTADOS SEM"), conexion};
+    QCOMPARE(corre(args).estado, 0);
+    const QStringList solo = filasDe(demo, QStringLiteral("ANA|PC1"));
+    QVERIFY(!solo.isEmpty());
+    std::unique_ptr<QProcess> a(lanza(args)), b(lanza(args));
+    QVERIFY(a->waitForFinished(120000) && b->waitForFinished(120000));
+    QCOMPARE(a->exitCode(), 0);
+    QCOMPARE(b->exitCode(), 0);
+    QCOMPARE(filasDe(demo, QStringLiteral("ANA|PC1")), solo);
+}
+
+// A run killed part of the way leaves the rows as they were; the next run
+// gives a whole run's rows.
+void TstPrograma::cortadaYRepetida() {
+    const QStringList args{QStringLiteral("--ejecutar"), QStringLiteral("VENTAS MENSUAL"), conexion};
+    QCOMPARE(corre(args).estado, 0);
+    const QStringList solo = filasDe(demo, QStringLiteral("ANA|PC1"));
+    for (int espera : {0, 30, 120}) {
+        std::unique_ptr<QProcess> p(lanza(args));
+        QVERIFY(p->waitForStarted());
+        QTest::qWait(espera);
+        p->kill();
+        p->waitForFinished();
+        const QStringList tras = filasDe(demo, QStringLiteral("ANA|PC1"));
+        QVERIFY(tras == solo);  // before or after the commit, never half
+        QCOMPARE(corre(args).estado, 0);
+        QCOMPARE(filasDe(demo, QStringLiteral("ANA|PC1")), solo);
+    }
 }
 
 QTEST_MAIN(TstPrograma)

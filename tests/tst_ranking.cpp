@@ -201,11 +201,11 @@ void TstRanking::consultaDelServidor() {
     QCOMPARE(s.params.last(), QVariant("0007"));
     // No value is ever part of a text.
     auto g = listaGrupos(Agrupacion::Vendedor, "", "", "", "12");
-    QCOMPARE(g.sql, QStringLiteral("SELECT IdVendedor  From MV_Asientos  GROUP BY IdVendedor HAVING (IdVendedor IS NOT NULL)"
+    QCOMPARE(g.sql, QStringLiteral("SELECT IdVendedor  From MV_ASIENTOS  GROUP BY IdVendedor HAVING (IdVendedor IS NOT NULL)"
                                    " and (LTRIM(RTRIM(IdVendedor)) <> '') and (IdVendedor <= ?)"));
     QCOMPARE(g.params, QVariantList{"0012"});
     g = listaGrupos(Agrupacion::Cuenta, " 11 ", "2' OR '1'='1", "", "");
-    QCOMPARE(g.sql, QStringLiteral("SELECT Codigo  From MA_Cuentas  GROUP BY Codigo HAVING (Codigo >= ?) and (Codigo <= ?)"));
+    QCOMPARE(g.sql, QStringLiteral("SELECT Codigo  From MA_CUENTAS  GROUP BY Codigo HAVING (Codigo >= ?) and (Codigo <= ?)"));
     QCOMPARE(g.params, (QVariantList{" 11", "2' OR '1'='1"}));
 }
 
@@ -448,7 +448,7 @@ void TstRanking::agrupadoPorVendedor() {
     QCOMPARE(fs.size(), 3);
     QCOMPARE(fs[0].grupo, QStringLiteral("0001"));
     QCOMPARE(fs[0].importe, m("7"));
-    QCOMPARE(fs[0].detalle.toString(), QStringLiteral("Juan DAngelo"));
+    QCOMPARE(fs[0].detalle.toString(), QStringLiteral("Juan D'Angelo"));
     QCOMPARE(fs[1].grupo, QStringLiteral("0002"));
     QCOMPARE(fs[1].importe, Moneda());
     QCOMPARE(fs[1].detalle.toString(), QStringLiteral("María"));
@@ -473,7 +473,7 @@ void TstRanking::totalesYDetalles() {
         QCOMPARE(fs[i].importe, esperado[i]);
         QCOMPARE(fs[i].total.value<Moneda>(), i < 3 ? m("6") : Moneda());
         QVERIFY(!fs[i].total.isNull());
-        QCOMPARE(fs[i].detalle.toString(), QString(i < 3 ? "Banco dItalia" : "Caja"));
+        QCOMPARE(fs[i].detalle.toString(), QString(i < 3 ? "Banco d'Italia" : "Caja"));
     }
 }
 
@@ -529,7 +529,7 @@ void TstRanking::sinDefinicion() {
     QCOMPARE(b.guion.registros[0].titulo, QStringLiteral("Ranking de Cuentas"));
     QCOMPARE(int(b.guion.registros[0].botones), int(Botones::Aceptar));
     QCOMPARE(int(b.guion.registros[0].icono), int(Icono::Ninguno));
-    QCOMPARE(b.filas().size(), 0);  // the user's earlier rows are gone
+    QCOMPARE(b.filas().size(), 3);  // nothing changed: the user's earlier rows stay
     QVERIFY(!QFile::exists(b.dir.filePath("reporte.csv")));
     QCOMPARE(b.guion.progresoAbierto, 0);
     QVERIFY(rs && rs->Eof());
@@ -636,14 +636,15 @@ void TstRanking::fallaAbandonada_data() {
     QTest::addColumn<QString>("fecha");
     QTest::addColumn<QString>("paso");
     QTest::addColumn<int>("filas");
-    QTest::newRow("lista de comprobantes mal formada") << "'A1') OR (1=1" << "Cuenta" << "31/3/2005" << "leer los comprobantes" << 3;
-    QTest::newRow("lista de comprobantes vacía") << "" << "Cuenta" << "31/3/2005" << "leer los comprobantes" << 3;
+    QTest::newRow("lista de comprobantes mal formada") << "'A1') OR (1=1" << "Cuenta" << "31/3/2005" << "leer los comprobantes" << 0;
+    QTest::newRow("lista de comprobantes vacía") << "" << "Cuenta" << "31/3/2005" << "leer los comprobantes" << 0;
     QTest::newRow("agrupación desconocida") << "'A1'" << "Mes" << "31/3/2005" << "listar los grupos" << 0;
     QTest::newRow("fecha inválida") << "'A1'" << "Cuenta" << "31/2/2005" << "leer las fechas" << 0;
 }
 
-// Abort ends the run with the rows as they stand; nothing malformed ever
-// reaches the database as text.
+// Every input is checked before anything changes: abort then leaves the
+// user's earlier rows as they were; nothing malformed ever reaches the
+// database as text.
 void TstRanking::fallaAbandonada() {
     QFETCH(QString, comprobantes);
     QFETCH(QString, grupo);
@@ -654,6 +655,8 @@ void TstRanking::fallaAbandonada() {
     b.cuenta("1101", "Caja");
     b.definicion("VENTAS", comprobantes);
     b.linea("1101", "2005-01-05", "D", "10");
+    // Rows of an earlier run of the user, which must survive.
+    QVERIFY(b.sql("INSERT INTO AUX_EstadisticaCta (USUARIO, NOMBRE, GRUPO, IMPORTEG1) VALUES ('ANA|PC1', 'ANTES', 'X', 0)"));
     b.guion.error(Respuesta::Abortar, "GeneraAuxiliar");
     const ResultadoCorrida r = b.corre(BaseRanking::parametros("VENTAS", "1/1/2005", fecha, Periodos::Mensual, grupo));
     QCOMPARE(int(r.fin), int(FinCorrida::Abandonada));
@@ -661,11 +664,8 @@ void TstRanking::fallaAbandonada() {
     QCOMPARE(r.pasoFallido, paso);
     QVERIFY(!r.error.isEmpty());
     const auto fs = b.filas();
-    QCOMPARE(fs.size(), filas);
-    for (const auto& x : fs) {
-        QCOMPARE(x.importe, Moneda());
-        QVERIFY(x.total.isNull());
-    }
+    QCOMPARE(fs.size(), filas + 1);
+    QCOMPARE(fs.first().nombre, QStringLiteral("ANTES"));
     QVERIFY(!QFile::exists(b.dir.filePath("reporte.csv")));
     QCOMPARE(b.guion.progresoAbierto, 0);
 }

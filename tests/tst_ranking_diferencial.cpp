@@ -154,8 +154,9 @@ public:
             QStringList gs;
             while (q.next()) gs << q.value(0).toString();
             // A description not found is an empty text, not Null.
-            auto sinComillas = [](const QVariant& v) {
-                const QString t = Funciones::QuitaCaracter(Funciones::NoNulo(v).toString(), "'");
+            // (The apostrophes the old statements removed stay: every value is bound.)
+            auto comoTexto = [](const QVariant& v) {
+                const QString t = Funciones::NoNulo(v).toString();
                 return t.isNull() ? QStringLiteral("") : t;
             };
             for (const QString& grupo : gs) {
@@ -163,12 +164,12 @@ public:
                 if (porCuenta) {
                     const QVariant desc = AccesoDatos::instancia().TraeCampo("ma_Cuentas", g, "Descripcion", "Codigo", 8);
                     consulta("update AUX_REF SET Detalle = ? Where Grupo = ?",
-                             {sinComillas(desc), grupo});
+                             {comoTexto(desc), grupo});
                 } else {
                     const QString c = F(g);
                     const QVariant desc = AccesoDatos::instancia().TraeCampo("V_TA_Vendedores", c, "Nombre", "IdVendedor", 8);
                     consulta("update AUX_REF SET Detalle = ? Where Grupo = ?",
-                             {sinComillas(desc), c});
+                             {comoTexto(desc), c});
                 }
             }
         }

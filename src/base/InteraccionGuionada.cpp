@@ -20,7 +20,7 @@ InteraccionGuionada& InteraccionGuionada::fecha(const QString& f) {
 
 void InteraccionGuionada::reinicia() {
     cola_.clear(); cancelarEn_.clear(); registros.clear(); inesperados.clear();
-    fechasOfrecidas.clear(); avances = 0; progresoAbierto = 0; itemsProgreso.clear(); vistas.clear();
+    fechasOfrecidas.clear(); avances = 0; progresoAbierto = 0; itemsProgreso.clear(); titulosProgreso.clear(); vistas.clear();
 }
 
 bool InteraccionGuionada::toma(Tipo tipo, Paso& paso, const QString& descripcion) {
@@ -59,7 +59,10 @@ int InteraccionGuionada::muestraError(const ErrorRC& e, const QString& procedimi
     return r.respuesta;
 }
 
-void InteraccionGuionada::progresoInicia(const QString&) { progresoAbierto = 1; }
+void InteraccionGuionada::progresoInicia(const QString& titulo) {
+    progresoAbierto = 1;
+    titulosProgreso << titulo;
+}
 bool InteraccionGuionada::progresoAvanza(const QString& item, const QString&, const QString&) {
     ++avances;
     progresoAbierto = 1;  // advancing shows the window again

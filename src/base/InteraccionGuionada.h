@@ -43,6 +43,7 @@ public:
     int avances = 0;
     int progresoAbierto = 0;     // 1 while the progress window shows
     QStringList itemsProgreso;
+    QStringList titulosProgreso;  // the caption of every opening of the progress window
     QList<DocumentoVista> vistas;
 
     int mensaje(const QString& texto, const QString& titulo, Botones botones, Icono icono, int defecto) override;

@@ -519,8 +519,16 @@ bool AccesoDatos::VerificaCampo(const QString& tabla, const QString& columna, bo
     return true;
 }
 
-AccesoDatos::Transaccion::Transaccion(AccesoDatos& a) : a_(a) {
+AccesoDatos::Transaccion::Transaccion(AccesoDatos& a, Modo modo) : a_(a) {
     QSqlDatabase db = a_.Conexion();
+    if (modo == Escritura && a_.motor() == Motor::SQLite) {
+        // The write lock now, not at the first write: whoever comes second
+        // waits here (up to TiempoBloqueo) instead of failing half-way.
+        QSqlQuery q(db);
+        activa_ = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!activa_) a_.lanza(q.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
+        return;
+    }
     activa_ = db.transaction();
     if (!activa_) a_.lanza(db.lastError(), QStringLiteral("BEGIN TRANSACTION"));
 }

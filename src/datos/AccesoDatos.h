@@ -154,7 +154,10 @@ public:
     // A transaction that rolls back in its destructor unless committed.
     class Transaccion {
     public:
-        explicit Transaccion(AccesoDatos& a);
+        // Escritura takes the write lock at the start (on the embedded file;
+        // on the server the first write's locks serve the same end).
+        enum Modo { Normal, Escritura };
+        explicit Transaccion(AccesoDatos& a, Modo modo = Normal);
         ~Transaccion();
         void confirma();
         Transaccion(const Transaccion&) = delete;

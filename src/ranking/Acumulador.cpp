@@ -1,5 +1,6 @@
 #include "Acumulador.h"
 #include "Codigos.h"
+#include "CorridaInterna.h"
 #include "base/Fechas.h"
 #include "base/Funciones.h"
 #include <QDate>
@@ -96,7 +97,7 @@ int periodoDe(const Periodos::Asignador& asignador, const FechaLinea& f) {
 
 Acumulador::Acumulador(const QStringList& grupos, const std::vector<Periodos::Periodo>& periodos, int periodicidad,
                        Agrupacion a, Motor m)
-    : motor_(m), asignador_(periodicidad, periodos),
+    : motor_(m), grupos_(grupos), periodos_(static_cast<qsizetype>(periodos.size())), asignador_(periodicidad, periodos),
       sumas_(static_cast<size_t>(grupos.size()) * periodos.size(), Moneda()) {
     const qsizetype nPeriodos = static_cast<qsizetype>(periodos.size());
     for (qsizetype g = 0; g < grupos.size(); ++g) {
@@ -105,6 +106,10 @@ Acumulador::Acumulador(const QStringList& grupos, const std::vector<Periodos::Pe
                                                       : Codigos::clave(Funciones::FormateaCodigo(codigo, 4), m);
         porClave_[clave].push_back(g * nPeriodos);
     }
+}
+
+void Acumulador::desborde(qsizetype primeraFila) const {
+    throw errorDesborde(grupos_.at(periodos_ > 0 ? primeraFila / periodos_ : 0));
 }
 
 void Acumulador::buscaClave(const QString& c) {
@@ -123,6 +128,15 @@ void Acumulador::buscaClaveUtf8(std::string_view c) {
     Codigos::claveUtf8(c, claveBuscada_);
     const auto it = porClaveUtf8_.find(claveBuscada_);
     filas_ = it == porClaveUtf8_.end() ? nullptr : it->second;
+    // A code stored with bytes that are not UTF-8 was listed as a group
+    // through the driver's decoding: decoded the same way, its lines count.
+    if (!filas_) {
+        const QByteArrayView bytes(c.data(), static_cast<qsizetype>(c.size()));
+        if (!bytes.isValidUtf8()) {
+            const auto porTexto = porClave_.constFind(Codigos::clave(QString::fromUtf8(bytes), motor_));
+            if (porTexto != porClave_.constEnd()) filas_ = &*porTexto;
+        }
+    }
 }
 
 bool Acumulador::fecha(const QVariant& v) {

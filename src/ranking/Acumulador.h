@@ -43,19 +43,45 @@ public:
     }
     // The line's amount, into the rows of the key and the date just given
     // (both accepted).
+    // A sum beyond the money range is an error naming the group.
     void suma(Moneda importe) {
-        for (qsizetype base : *filas_) sumas_[static_cast<size_t>(base + periodo_)] += importe;
+        for (qsizetype base : *filas_) {
+            try {
+                sumas_[static_cast<size_t>(base + periodo_)] += importe;
+            } catch (const DesbordeMoneda&) {
+                desborde(base);
+            }
+        }
+    }
+    // The same for an amount the embedded engine converted to whole
+    // ten-thousandths: it gives the type's extremes for a value beyond them.
+    void sumaDiezmilesimos(std::int64_t v) {
+        if (v == INT64_MAX || v == INT64_MIN) desborde(filas_->front());
+        suma(Moneda::desdeDiezmilesimos(v));
+    }
+    // A driver value: beyond the money range, an error naming the group.
+    void sumaValor(const QVariant& v) {
+        Moneda m;
+        try {
+            m = Moneda::desdeVariant(v);
+        } catch (const DesbordeMoneda&) {
+            desborde(filas_->front());
+        }
+        suma(m);
     }
 
     // The amounts summed, per row.
     std::vector<Moneda> sumas() && { return std::move(sumas_); }
 
 private:
+    [[noreturn]] void desborde(qsizetype primeraFila) const;
     void buscaClave(const QString& c);
     void buscaClaveUtf8(std::string_view c);
     void buscaFechaUtf8(std::string_view f);
 
     const Motor motor_;
+    const QStringList grupos_;
+    const qsizetype periodos_;
     const Periodos::Asignador asignador_;
     std::vector<Moneda> sumas_;
     // Group key (Codigos::clave) -> first row of each group it belongs to.

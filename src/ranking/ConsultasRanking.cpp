@@ -15,20 +15,20 @@ std::optional<Agrupacion> agrupacion(const QString& texto) {
 }
 
 Sentencia borraFilasUsuario(const QString& usuario) {
-    return {QStringLiteral("DELETE FROM AUX_ESTADISTICACTA WHERE USUARIO = ?"), {usuario}};
+    return {QStringLiteral("DELETE FROM AUX_EstadisticaCta WHERE USUARIO = ?"), {usuario}};
 }
 
 Sentencia listaGrupos(Agrupacion a, const QString& cuentaD, const QString& cuentaH, const QString& vendedorD,
                       const QString& vendedorH) {
     Sentencia s;
     if (a == Agrupacion::Cuenta) {
-        s.sql = QStringLiteral("SELECT Codigo  From MA_Cuentas  GROUP BY Codigo HAVING (Codigo >= ?) and (Codigo <= ?)");
+        s.sql = QStringLiteral("SELECT Codigo  From MA_CUENTAS  GROUP BY Codigo HAVING (Codigo >= ?) and (Codigo <= ?)");
         s.params = {recortaDerecha(cuentaD), recortaDerecha(cuentaH)};
         return s;
     }
     const QString vD = Funciones::FormateaCodigo(vendedorD.trimmed(), 4);
     const QString vH = Funciones::FormateaCodigo(vendedorH.trimmed(), 4);
-    s.sql = QStringLiteral("SELECT IdVendedor  From MV_Asientos  GROUP BY IdVendedor"
+    s.sql = QStringLiteral("SELECT IdVendedor  From MV_ASIENTOS  GROUP BY IdVendedor"
                            " HAVING (IdVendedor IS NOT NULL) and (LTRIM(RTRIM(IdVendedor)) <> '')");
     if (!vD.isEmpty()) { s.sql += QStringLiteral(" and (IdVendedor >= ?)"); s.params << vD; }
     if (!vH.isEmpty()) { s.sql += QStringLiteral(" and (IdVendedor <= ?)"); s.params << vH; }
@@ -94,7 +94,7 @@ Sentencia descripciones(Agrupacion a, const QString& cuentaD, const QString& cue
 }
 
 QString insertaFilas(int filas) {
-    QString s = QStringLiteral("INSERT INTO AUX_ESTADISTICACTA (USUARIO,Nombre,Grupo,FechaD,FechaH,ImporteG1,ImporteG2,Detalle)"
+    QString s = QStringLiteral("INSERT INTO AUX_EstadisticaCta (USUARIO,NOMBRE,GRUPO,FECHAD,FECHAH,IMPORTEG1,IMPORTEG2,Detalle)"
                                " VALUES ");
     for (int i = 0; i < filas; ++i) s += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?,?)");
     return s;

@@ -1,17 +1,22 @@
 // The ranking run.
 //
-// What it does, in order: opens the progress window, deletes every row of the
-// user in AUX_EstadisticaCta, finds the stored definition by name (its voucher
-// list is the only thing taken from it), and then
+// What it does, in order: opens the progress window, finds the stored
+// definition by name (its voucher list is the only thing taken from it),
+// checks every input before anything changes (the user key fits its column,
+// the voucher list, the dates, the grouping, the size of the result), and then
 //   1. lists the groups (accounts of the range, or sellers) and cuts the date
-//      range into periods: one row per group and period;
+//      range into periods: one row per group and period, at most
+//      [Ranking] MaximoFilas of them;
 //   2. adds into each row the debits minus the credits of its group's journal
 //      lines in its period (chosen voucher types, detail lines only, the
 //      seller range when one is given), reporting progress per row and
 //      honouring a cancel request;
 //   3. works out each group's total over all its periods;
-//   4. finds each group's description (apostrophes removed);
-//   5. writes the rows.
+//   4. finds each group's description (cut to the column's width);
+//   5. in one transaction, deletes every row of the user in
+//      AUX_EstadisticaCta and writes the new ones. The transaction takes the
+//      write lock first, so a second run of the same user key waits for the
+//      first and then leaves exactly its own rows.
 // The report on those rows is the caller's business (ejecutaRanking returns
 // a ResultadoCorrida; the caller asks the report component for it).
 //
@@ -49,6 +54,7 @@
 // - Cancel confirmed: the rows handled so far keep their amounts, the rest
 //   hold 0; no totals, descriptions or report.
 #include "CorridaInterna.h"
+#include "Codigos.h"
 #include "Comprobantes.h"
 #include "base/Fechas.h"
 #include "base/Funciones.h"
@@ -56,6 +62,8 @@
 #include "base/Progreso.h"
 #include "datos/AccesoDatos.h"
 #include "datos/Sesion.h"
+#include "base/ArchivoIni.h"
+#include <QLocale>
 #include <QSqlQuery>
 
 using namespace ConsultasRanking;
@@ -67,6 +75,11 @@ const QString kLinea1 = QStringLiteral("Procesando Información");
 const QString kLinea2 = QStringLiteral("Espere por Favor...!");
 
 struct Cancelacion {};  // the user confirmed the cancel request
+
+// The width of AUX_EstadisticaCta.USUARIO when the database does not say,
+// and the most rows a run makes unless [Ranking] MaximoFilas says otherwise.
+constexpr int kAnchoUsuario = 50;
+constexpr qint64 kMaximoFilas = 5000000;
 
 }  // namespace
 
@@ -85,8 +98,8 @@ ResultadoCorrida Corrida::ejecuta(std::unique_ptr<Recordset>* rsDefinicion) {
         abreProgreso();
         vendedorD_ = p_.vendedorD.trimmed();
         vendedorH_ = p_.vendedorH.trimmed();
-        borraFilasDelUsuario();
         if (buscaDefinicion()) {
+            compruebaClaveUsuario();
             preparaFilas();
             sumaImportes();
             sumaTotales();
@@ -111,19 +124,11 @@ ResultadoCorrida Corrida::ejecuta(std::unique_ptr<Recordset>* rsDefinicion) {
 
 // ------------------------------------------------------------------ phases
 
-void Corrida::borraFilasDelUsuario() {
-    paso(QStringLiteral("borrar las filas del usuario"), [&] {
-        const Sentencia s = borraFilasUsuario(filas_.usuario);
-        ad_.Ejecuta(s.sql, s.params);
-    });
-    marca(QStringLiteral("borrar"));
-}
-
 bool Corrida::buscaDefinicion() {
     bool existe = false;
     paso(QStringLiteral("buscar la definición"), [&] {
-        existe = ad_.BuscaRegistro(QStringLiteral("MA_ESTADISTICACTA"), p_.nombre, QStringLiteral("NOMBRE"), definicion_,
-                                   8, QStringLiteral("esranking = 1"));
+        existe = ad_.BuscaRegistro(QStringLiteral("MA_ESTADISTICACTA"), Codigos::recortaDerecha(p_.nombre), QStringLiteral("NOMBRE"),
+                                   definicion_, 8, QStringLiteral("EsRanking = 1"));
     });
     if (!existe) return false;
     filas_.nombre = p_.nombre;
@@ -138,20 +143,62 @@ void Corrida::avisaSinDefinicion() {
     r_.fin = FinCorrida::SinDefinicion;
 }
 
-// Phase 1: groups and periods (the rows, amount 0).
+// The user key is written in every row: one longer than the column would
+// fail every insert. Said before anything changes, naming the key.
+void Corrida::compruebaClaveUsuario() {
+    paso(QStringLiteral("comprobar la clave del usuario"), [&] {
+        int ancho = kAnchoUsuario;
+        for (const InfoColumna& c : ad_.columnas(QStringLiteral("AUX_EstadisticaCta")))
+            if (c.nombre.compare(QLatin1String("USUARIO"), Qt::CaseInsensitive) == 0 && c.DefinedSize > 0) ancho = c.DefinedSize;
+        if (filas_.usuario.size() > ancho)
+            throw ErrorRC(ErrorRC::DatoInvalido,
+                          QStringLiteral("La clave de usuario «%1» tiene %2 caracteres y la columna USUARIO de "
+                                         "AUX_EstadisticaCta admite %3: acorte el nombre del usuario o del equipo "
+                                         "(RANKING_USUARIO, RANKING_EQUIPO).")
+                              .arg(filas_.usuario)
+                              .arg(filas_.usuario.size())
+                              .arg(ancho));
+    });
+}
+
+// Phase 1: the voucher list, the periods and the groups (the rows, amount 0),
+// every input checked before anything is written.
 void Corrida::preparaFilas() {
-    paso(QStringLiteral("listar los grupos"), [&] { listaGrupos(); });
+    paso(QStringLiteral("leer los comprobantes"), [&] { leeComprobantes(); });
     paso(QStringLiteral("leer las fechas"), [&] { leePeriodos(); });
+    paso(QStringLiteral("listar los grupos"), [&] { listaGrupos(); });
+    paso(QStringLiteral("medir el ranking"), [&] { compruebaTamano(); });
     hayFilas_ = true;
     filas_.importes.assign(filas_.cantidad(), Moneda());
     marca(QStringLiteral("grupos y periodos"));
+}
+
+// Groups × periods rows: a typo in a year (2205 for 2025) would make
+// millions of them. Above [Ranking] MaximoFilas the run stops here, with
+// nothing changed.
+void Corrida::compruebaTamano() {
+    const QString texto = ArchivoIni::LeeIni(QLatin1String(ArchivoIni::ArchivoPrograma), QStringLiteral("Ranking"),
+                                             QStringLiteral("MaximoFilas"), QString()).trimmed();
+    bool ok = false;
+    const qint64 leido = texto.toLongLong(&ok);
+    const qint64 maximo = ok && leido > 0 ? leido : kMaximoFilas;
+    const qint64 grupos = filas_.grupos.size();
+    const qint64 periodos = static_cast<qint64>(filas_.periodos.size());
+    if (grupos * periodos <= maximo) return;
+    // Ignored, the run goes on with no rows rather than with too many.
+    filas_.grupos.clear();
+    filas_.periodos.clear();
+    const QLocale es(QLocale::Spanish);
+    throw ErrorRC(ErrorRC::DatoInvalido,
+                  QStringLiteral("El ranking haría %1 filas (%2 grupos por %3 períodos), más que el máximo de %4 "
+                                 "([Ranking] MaximoFilas): revise las fechas y los rangos.")
+                      .arg(es.toString(grupos * periodos), es.toString(grupos), es.toString(periodos), es.toString(maximo)));
 }
 
 // Phase 2: the amounts, then the progress shown row by row (where a cancel
 // leaves the rows not reached yet at 0).
 void Corrida::sumaImportes() {
     const size_t filas = filas_.cantidad();
-    paso(QStringLiteral("leer los comprobantes"), [&] { leeComprobantes(); });
     if (filas > 0 && !comprobantes_.isEmpty()) paso(QStringLiteral("leer los movimientos"), [&] { leeMovimientos(); });
     marca(QStringLiteral("movimientos"));
     const qsizetype nPeriodos = static_cast<qsizetype>(filas_.periodos.size());
@@ -166,7 +213,16 @@ void Corrida::sumaImportes() {
 void Corrida::sumaTotales() {
     const size_t filas = filas_.cantidad();
     filas_.totales.assign(static_cast<size_t>(filas_.grupos.size()), Moneda());
-    for (size_t k = 0; k < filas; ++k) filas_.totales[k / filas_.periodos.size()] += filas_.importes[k];
+    paso(QStringLiteral("sumar los totales"), [&] {
+        for (size_t k = 0; k < filas; ++k) {
+            const size_t g = k / filas_.periodos.size();
+            try {
+                filas_.totales[g] += filas_.importes[k];
+            } catch (const DesbordeMoneda&) {
+                throw errorDesborde(filas_.grupos.at(static_cast<qsizetype>(g)));
+            }
+        }
+    });
     filas_.hayTotales = true;
     marca(QStringLiteral("totales"));
 }
@@ -177,9 +233,10 @@ void Corrida::describeGrupos() {
     marca(QStringLiteral("descripciones"));
 }
 
+// Phase 5: the user's earlier rows replaced by these, in one transaction.
 void Corrida::grabaTodo() {
     grabacionIntentada_ = true;
-    paso(QStringLiteral("grabar las filas"), [&] { r_.filas = grabaFilas(ad_, filas_); });
+    paso(QStringLiteral("grabar las filas"), [&] { r_.filas = reemplazaFilas(); });
     marca(QStringLiteral("grabar"));
 }
 
@@ -187,9 +244,20 @@ void Corrida::grabaLoHecho() {
     if (!hayFilas_ || grabacionIntentada_) return;
     grabacionIntentada_ = true;
     try {
-        paso(QStringLiteral("grabar las filas"), [&] { r_.filas = grabaFilas(ad_, filas_); });
+        paso(QStringLiteral("grabar las filas"), [&] { r_.filas = reemplazaFilas(); });
     } catch (const Abandono&) {
     }
+}
+
+int Corrida::reemplazaFilas() {
+    // The write lock is taken before the delete: a second run of the same
+    // user key waits here until this one has committed.
+    AccesoDatos::Transaccion t(ad_, AccesoDatos::Transaccion::Escritura);
+    const Sentencia s = borraFilasUsuario(filas_.usuario);
+    ad_.Ejecuta(s.sql, s.params);
+    const int filas = grabaFilas(ad_, filas_, [this](size_t hechas, size_t total) { avanzaGrabacion(hechas, total); });
+    t.confirma();
+    return filas;
 }
 
 // ----------------------------------------------------------- steps of phases
@@ -217,6 +285,11 @@ void Corrida::leeComprobantes() {
 }
 
 // ------------------------------------------------------------------ helpers
+
+ErrorRC errorDesborde(const QString& grupo) {
+    return ErrorRC(ErrorRC::Desborde, QStringLiteral("La suma del grupo «%1» queda fuera del rango de la moneda "
+                                                     "(±922.337.203.685.477,5807).").arg(grupo));
+}
 
 bool Corrida::paso(const QString& nombre, const std::function<void()>& f) {
     pasoActual_ = nombre;
@@ -251,9 +324,18 @@ void Corrida::confirmaCancelacion() {
                                                 QStringLiteral("Cancelado por el usuario"), Botones::SiNo,
                                                 Icono::Informacion, Respuesta::Si);
     if (r == Respuesta::Si) throw Cancelacion{};
+    // The window comes back as it was, caption included.
+    abreProgreso();
     bool sigue = true;
     Progreso::Avanza(sigue, QStringLiteral("Actualizando Estadistica"));
-    progresoAbierto_ = true;
+}
+
+// While the rows are written: the count, so the window never looks frozen.
+// A cancel asked now is not taken: the write is one transaction and short.
+void Corrida::avanzaGrabacion(size_t hechas, size_t total) {
+    if (!progresoAbierto_) abreProgreso();
+    bool cancelar = false;
+    Progreso::Avanza(cancelar, QStringLiteral("Grabando %1 de %2 filas").arg(hechas).arg(total), kLinea1, kLinea2);
 }
 
 void Corrida::abreConsulta(QSqlQuery& q, const Sentencia& s) {
@@ -273,17 +355,19 @@ ResultadoCorrida ejecutaRanking(const ParametrosCorrida& p, std::unique_ptr<Reco
 
 std::optional<ParametrosCorrida> parametrosDeDefinicion(const QString& nombre) {
     std::unique_ptr<Recordset> rs;
-    if (!AccesoDatos::instancia().BuscaRegistro(QStringLiteral("MA_ESTADISTICACTA"), nombre, QStringLiteral("NOMBRE"), rs,
-                                                8, QStringLiteral("esranking = 1")))
+    if (!AccesoDatos::instancia().BuscaRegistro(QStringLiteral("MA_ESTADISTICACTA"), Codigos::recortaDerecha(nombre),
+                                                QStringLiteral("NOMBRE"), rs, 8, QStringLiteral("EsRanking = 1")))
         return std::nullopt;
     auto texto = [&](const char* columna) {
         return rs->tieneColumna(QLatin1String(columna)) ? Funciones::NoNulo(rs->Fields(QLatin1String(columna))).toString()
                                                         : QString();
     };
+    // A stored value that is no date keeps its text, so the run's error shows it.
     auto fecha = [&](const char* columna) {
         if (!rs->tieneColumna(QLatin1String(columna))) return QString();
-        const auto d = Fechas::desdeVariant(rs->Fields(QLatin1String(columna)));
-        return d ? Fechas::textoCorto(*d) : QString();
+        const QVariant v = rs->Fields(QLatin1String(columna));
+        const auto d = Fechas::desdeVariant(v);
+        return d ? Fechas::textoCorto(*d) : Funciones::NoNulo(v).toString();
     };
     // A stored value the window's combo cannot show leaves the combo as a new
     // definition has it: "Diario", "Cuenta", no chart model.
@@ -307,5 +391,7 @@ std::optional<ParametrosCorrida> parametrosDeDefinicion(const QString& nombre) {
     p.periodicidad = indice("PERIODICIDAD", Periodos::Anual, Periodos::Diario);
     p.textoPeriodicidad = Periodos::textos().at(p.periodicidad);
     p.modeloGrafico = indice("TipoGrafico", 5, -1);
+    p.primeros = indice("Ranking", 100, 0);
+    p.comprobantes = texto("Comprobantes");
     return p;
 }

@@ -39,8 +39,13 @@ struct FilasCorrida {
     size_t cantidad() const { return static_cast<size_t>(grupos.size()) * periodos.size(); }
 };
 
-// Writes the rows in one transaction, several per statement; returns how many.
-int grabaFilas(AccesoDatos& ad, const FilasCorrida& filas);
+// Writes the rows, several per statement, inside the caller's transaction;
+// returns how many. `avance` hears (rows written, rows in all) now and then.
+using AvanceGrabacion = std::function<void(size_t hechas, size_t total)>;
+int grabaFilas(AccesoDatos& ad, const FilasCorrida& filas, const AvanceGrabacion& avance = {});
+
+// The error of a group whose amounts add up to more than money can hold.
+ErrorRC errorDesborde(const QString& grupo);
 
 class Corrida {
 public:
@@ -59,7 +64,6 @@ private:
     void confirmaCancelacion();
 
     // The phases, in order (Corrida.cpp).
-    void borraFilasDelUsuario();
     bool buscaDefinicion();
     void avisaSinDefinicion();
     void preparaFilas();
@@ -67,6 +71,10 @@ private:
     void sumaTotales();
     void describeGrupos();
     void grabaTodo();
+    int reemplazaFilas();
+    void avanzaGrabacion(size_t hechas, size_t total);
+    void compruebaClaveUsuario();
+    void compruebaTamano();
     // Writes the rows as they stand when the run ends early.
     void grabaLoHecho();
 

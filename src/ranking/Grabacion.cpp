@@ -1,4 +1,4 @@
-// Writing the rows of a run: one transaction, several rows per statement
+// Writing the rows of a run (inside the caller's transaction), several rows per statement
 // (fewer statements to run; on the server, fewer round trips, within its
 // limit of 2,100 parameters), straight through the SQLite handle when it can
 // be used, else through Qt's driver.
@@ -77,7 +77,16 @@ private:
     const QVariant nuloMoneda_{QMetaType::fromType<double>()};
 };
 
-void grabaDirecto(AccesoDatos& ad, size_t filas, size_t porBloque, const ValoresFila& valores) {
+// Progress while rows are written: every so many rows (a small run shows none).
+constexpr size_t kFilasEntreAvisos = 4096;
+
+void avisa(const AvanceGrabacion& avance, size_t hechas, size_t filas, size_t porBloque) {
+    if (avance && hechas / kFilasEntreAvisos != (hechas - std::min(hechas, porBloque)) / kFilasEntreAvisos)
+        avance(hechas, filas);
+}
+
+void grabaDirecto(AccesoDatos& ad, size_t filas, size_t porBloque, const ValoresFila& valores,
+                  const AvanceGrabacion& avance) {
     std::unique_ptr<SentenciaSQLite> bloque;
     size_t tamano = 0;
     for (size_t k0 = 0; k0 < filas; k0 += porBloque) {
@@ -89,10 +98,12 @@ void grabaDirecto(AccesoDatos& ad, size_t filas, size_t porBloque, const Valores
         for (size_t j = 0; j < n; ++j) valores.enlaza(*bloque, static_cast<int>(j) * kValoresPorFila, k0 + j);
         bloque->paso();
         bloque->reinicia();
+        avisa(avance, k0 + n, filas, n);
     }
 }
 
-void grabaConQt(AccesoDatos& ad, size_t filas, size_t porBloque, const ValoresFila& valores) {
+void grabaConQt(AccesoDatos& ad, size_t filas, size_t porBloque, const ValoresFila& valores,
+                const AvanceGrabacion& avance) {
     QSqlQuery q(ad.Conexion());
     size_t tamano = 0;
     for (size_t k0 = 0; k0 < filas; k0 += porBloque) {
@@ -103,20 +114,19 @@ void grabaConQt(AccesoDatos& ad, size_t filas, size_t porBloque, const ValoresFi
         }
         for (size_t j = 0; j < n; ++j) valores.enlaza(q, static_cast<int>(j) * kValoresPorFila, k0 + j);
         ad.ejecuta(q);
+        avisa(avance, k0 + n, filas, n);
     }
 }
 
 }  // namespace
 
-int grabaFilas(AccesoDatos& ad, const FilasCorrida& f) {
+int grabaFilas(AccesoDatos& ad, const FilasCorrida& f, const AvanceGrabacion& avance) {
     const size_t filas = f.cantidad();
     if (filas == 0) return 0;
     const ValoresFila valores(f, ad.dialecto());
     const bool directo = SentenciaSQLite::disponible(ad);
     const size_t porBloque = ad.motor() == Motor::SQLite ? 64 : 250;
-    AccesoDatos::Transaccion t(ad);
-    if (directo) grabaDirecto(ad, filas, porBloque, valores);
-    else grabaConQt(ad, filas, porBloque, valores);
-    t.confirma();
+    if (directo) grabaDirecto(ad, filas, porBloque, valores, avance);
+    else grabaConQt(ad, filas, porBloque, valores, avance);
     return static_cast<int>(filas);
 }

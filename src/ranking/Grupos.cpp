@@ -16,7 +16,7 @@ namespace {
 // before it) is looked up alone.
 class Descripciones {
 public:
-    Descripciones(AccesoDatos& ad, Agrupacion a) : ad_(ad), a_(a), motor_(ad.motor()) {}
+    Descripciones(AccesoDatos& ad, Agrupacion a, int ancho) : ad_(ad), a_(a), motor_(ad.motor()), ancho_(ancho) {}
 
     // Keeps the first description of each code (codes as the engine compares them).
     void lee(QSqlQuery& q) {
@@ -26,21 +26,23 @@ public:
         }
     }
 
-    // The description of `codigo`, apostrophes removed; not found, an empty
+    // The description of `codigo`; not found, an empty
     // text (never Null: the row's description is written).
     QString de(const QString& codigo) const {
         const auto it = porCodigo_.constFind(Codigos::clave(codigo, motor_));
         QString d;
         if (it != porCodigo_.constEnd()) d = *it;
         else if (a_ == Agrupacion::Cuenta)
-            d = Funciones::NoNulo(ad_.TraeCampo(QStringLiteral("ma_Cuentas"), codigo, QStringLiteral("Descripcion"),
+            d = Funciones::NoNulo(ad_.TraeCampo(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("Descripcion"),
                                                 QStringLiteral("Codigo"), 8))
                     .toString();
         else
             d = Funciones::NoNulo(ad_.TraeCampo(QStringLiteral("V_TA_Vendedores"), codigo, QStringLiteral("Nombre"),
                                                 QStringLiteral("IdVendedor"), 8))
                     .toString();
-        d = Funciones::QuitaCaracter(d, QStringLiteral("'"));
+        // Apostrophes stay ("Sofía D'Alessandro"): every value is bound. A
+        // description longer than the column is cut to it.
+        d.truncate(ancho_);
         return d.isNull() ? QStringLiteral("") : d;
     }
 
@@ -48,6 +50,7 @@ private:
     AccesoDatos& ad_;
     const Agrupacion a_;
     const Motor motor_;
+    const int ancho_;  // width of AUX_EstadisticaCta.Detalle
     QHash<QString, QString> porCodigo_;
 };
 
@@ -72,7 +75,10 @@ void Corrida::leeDescripciones() {
     detalles.assign(static_cast<size_t>(grupos.size()), std::nullopt);
     const auto a = agrupacionElegida();
     if (!a || grupos.isEmpty()) return;
-    Descripciones descripciones(ad_, *a);
+    int ancho = 100;
+    for (const InfoColumna& c : ad_.columnas(QStringLiteral("AUX_EstadisticaCta")))
+        if (c.nombre.compare(QLatin1String("Detalle"), Qt::CaseInsensitive) == 0 && c.DefinedSize > 0) ancho = c.DefinedSize;
+    Descripciones descripciones(ad_, *a, ancho);
     {
         QSqlQuery q(ad_.Conexion());
         abreConsulta(q, ConsultasRanking::descripciones(*a, p_.cuentaD, p_.cuentaH));

@@ -41,7 +41,7 @@ void Corrida::recorreDirecto(const Sentencia& s, Acumulador& acumulador) {
     while (st.paso()) {
         if (++leidas % kLineasEntreConsultas == 0) avanza(QString());
         if (st.nulo(0) || !acumulador.claveUtf8(st.texto(0)) || !acumulador.fechaUtf8(st.texto(1))) continue;
-        acumulador.suma(Moneda::desdeDiezmilesimos(st.entero(2)));
+        acumulador.sumaDiezmilesimos(st.entero(2));
     }
 }
 
@@ -59,7 +59,8 @@ void Corrida::recorreConQt(const Sentencia& s, Acumulador& acumulador) {
         const QVariant clave = q.value(0);
         if (clave.isNull() || !acumulador.clave(clave.toString()) || !acumulador.fecha(q.value(1))) continue;
         const QVariant importe = q.value(2);
-        acumulador.suma(embebido ? Moneda::desdeDiezmilesimos(importe.toLongLong()) : Moneda::desdeVariant(importe));
+        if (embebido) acumulador.sumaDiezmilesimos(importe.toLongLong());
+        else acumulador.sumaValor(importe);
     }
 }
 

@@ -45,7 +45,7 @@ RANKINGS = [
      [(TEXTO, "A1"), (TEXTO, "FC"), (TEXTO, "4"), (TEXTO, "4.9"), (FECHA, "2025-01-01"), (FECHA, "2025-06-30")]),
 ]
 
-INSERCION = re.compile(r"^INSERT INTO AUX_ESTADISTICACTA \(USUARIO,Nombre,Grupo,FechaD,FechaH,ImporteG1,ImporteG2,"
+INSERCION = re.compile(r"^INSERT INTO AUX_EstadisticaCta \(USUARIO,NOMBRE,GRUPO,FECHAD,FECHAH,IMPORTEG1,IMPORTEG2,"
                        r"Detalle\) VALUES \(\?(,\?){7}\)(,\(\?(,\?){7}\))*$")
 IMPORTE_EXACTO = re.compile(r"^-?\d+\.\d{4}$")
 
@@ -169,7 +169,7 @@ class TstServidorTds(unittest.TestCase):
                     self.assertIn(p["tipo"], tipos, p)
                     self.assertEqual(str(p["valor"])[:10], valor)
 
-                inserciones = [e for e in sentencias if e["sql"].startswith("INSERT INTO AUX_ESTADISTICACTA")]
+                inserciones = [e for e in sentencias if e["sql"].startswith("INSERT INTO AUX_EstadisticaCta")]
                 self.assertTrue(inserciones)
                 filas = 0
                 for e in inserciones:
