@@ -2,11 +2,13 @@
 // helpers, icons, and the pick list, error and progress windows.
 #include "datos/AccesoDatos.h"
 #include "base/ErrorRC.h"
+#include "base/Fechas.h"
 #include "ui/CampoTexto.h"
 #include "ui/Controles.h"
 #include "ui/IconosPrograma.h"
 #include "ui/InteraccionQt.h"
 #include "ui/BarraComandos.h"
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -128,6 +130,8 @@ private Q_SLOTS:
 
     void listaEleccion_data();
     void listaEleccion();
+    void selectorFecha_data();
+    void selectorFecha();
     void dialogoError_data();
     void dialogoError();
     void progresoCancelar();
@@ -571,6 +575,37 @@ void TstUi::listaEleccion() {
     QVERIFY(!al.vencido);
     QCOMPARE(titulo, QStringLiteral("Cuentas"));
     QCOMPARE(elegida, indice);
+}
+
+void TstUi::selectorFecha_data() {
+    QTest::addColumn<QString>("inicial");
+    QTest::addColumn<int>("salida");  // Qt::Key_Return or Qt::Key_Escape
+    QTest::addColumn<QDate>("mostrada");
+    QTest::addColumn<QString>("devuelta");
+    const QDate hoy = QDate::currentDate();
+    QTest::newRow("la fecha dada") << "05/03/2024" << int(Qt::Key_Return) << QDate(2024, 3, 5) << "05/03/2024";
+    QTest::newRow("sin fecha: hoy") << "" << int(Qt::Key_Return) << hoy << Fechas::textoCorto(hoy);
+    QTest::newRow("fecha incorrecta: hoy") << "31/31/99" << int(Qt::Key_Return) << hoy << Fechas::textoCorto(hoy);
+    QTest::newRow("Escape: ninguna") << "05/03/2024" << int(Qt::Key_Escape) << QDate(2024, 3, 5) << "";
+}
+
+void TstUi::selectorFecha() {
+    QFETCH(QString, inicial);
+    QFETCH(int, salida);
+    QFETCH(QDate, mostrada);
+    QFETCH(QString, devuelta);
+    QDate vista;
+    AlAbrirse al([&](QDialog* d) {
+        auto* cal = d->findChild<QCalendarWidget*>("calendario");
+        if (!cal) return d->reject();
+        vista = cal->selectedDate();
+        QTest::keyClick(d, Qt::Key(salida));
+    });
+    InteraccionQt i;
+    const QString elegida = i.seleccionaFecha(inicial);
+    QVERIFY(!al.vencido);
+    QCOMPARE(vista, mostrada);
+    QCOMPARE(elegida, devuelta);
 }
 
 void TstUi::dialogoError_data() {

@@ -3,6 +3,7 @@
 // driven through its real widgets; every dialog is scripted.
 #include "datos/AccesoDatos.h"
 #include "base/ArchivoIni.h"
+#include "base/Fechas.h"
 #include "base/Funciones.h"
 #include "base/InteraccionGuionada.h"
 #include "base/Sistema.h"
@@ -24,6 +25,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -60,6 +63,18 @@ QStringList marcados(const QListWidget* l) {
     for (int i = 0; i < l->count(); ++i)
         if (l->item(i)->checkState() == Qt::Checked) r << l->item(i)->text();
     return r;
+}
+
+// Where a click on a list entry lands: its check box, or its text.
+QPoint puntoDeEntrada(const QListWidget* l, int fila, bool enLaCasilla) {
+    const QRect r = l->visualItemRect(l->item(fila));
+    if (!enLaCasilla) return QPoint(r.center().x(), r.center().y());
+    QStyleOptionViewItem o;
+    o.initFrom(l);
+    o.rect = r;
+    o.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    o.text = l->item(fila)->text();
+    return l->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, l).center();
 }
 
 QImage imagen(const QIcon& i) { return i.pixmap(32, 32).toImage(); }
@@ -426,6 +441,36 @@ private Q_SLOTS:
         QCOMPARE(w_->botonTodos()->text(), QStringLiteral("&Marcar Todos"));
     }
 
+    // A click on an entry's text ticks it as a click on its box does; what
+    // looks chosen is what is stored.
+    void clicEnComprobante_data() {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<bool>("enLaCasilla");
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<QString>("guardados");
+        QTest::newRow("texto de uno sin marcar") << "NC" << false << int(Qt::LeftButton) << "'FA','NC','RE'";
+        QTest::newRow("texto de uno marcado") << "FA" << false << int(Qt::LeftButton) << "'RE'";
+        QTest::newRow("casilla: una sola vez") << "NC" << true << int(Qt::LeftButton) << "'FA','NC','RE'";
+        QTest::newRow("boton derecho: nada") << "NC" << false << int(Qt::RightButton) << "'FA','RE'";
+    }
+    void clicEnComprobante() {
+        QFETCH(QString, codigo);
+        QFETCH(bool, enLaCasilla);
+        QFETCH(int, boton);
+        QFETCH(QString, guardados);
+        QVERIFY(abre());
+        tecleaDefinicion(QStringLiteral("Clics"));  // FA and RE ticked
+        QListWidget* l = w_->listaComprobantes();
+        int entrada = 0;
+        while (entrada < l->count() && VentanaRanking::codigoDeEntrada(l->item(entrada)->text()) != codigo) ++entrada;
+        QVERIFY(entrada < l->count());
+        QTest::mouseClick(l->viewport(), Qt::MouseButton(boton), Qt::NoModifier,
+                          puntoDeEntrada(l, entrada, enLaCasilla));
+        pulsa(Qt::Key_F5);
+        QVERIFY(!w_->hayError());
+        QCOMPARE(fila(QStringLiteral("Clics")).value("COMPROBANTES").toString(), guardados);
+    }
+
     void marcarTodosSinComprobantes() {
         QVERIFY(enArchivo({"DELETE FROM TA_Comprobantes"}));
         QVERIFY(abre());
@@ -520,6 +565,36 @@ private Q_SLOTS:
         QVERIFY(!w_->cambiosPendientes());
     }
 
+    // Every way back to a blank definition puts each combo on its start-up entry.
+    void estadoEnBlancoReiniciaCombos_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("tras grabar") << int(Qt::Key_F5);
+        QTest::newRow("tras reporte") << int(Qt::Key_F7);
+        QTest::newRow("tras cancelar") << int(Qt::Key_Escape);
+    }
+    void estadoEnBlancoReiniciaCombos() {
+        QFETCH(int, tecla);
+        QVERIFY(abre());
+        tecleaDefinicion(QStringLiteral("Combos"));  // Mensual, Vendedor, the second model, " 5"
+        QTest::keyClicks(w_->comboPrimeros(), QStringLiteral("7"));  // and a typed text over it
+        if (tecla == Qt::Key_Escape)
+            guion_.mensaje(QStringLiteral("Esta seguro de Cancelar la Carga de Datos"), Respuesta::Si);
+        pulsa(Qt::Key(tecla));
+        QVERIFY(!w_->hayError() && !w_->agregando());
+        QCOMPARE(campo("Nombre")->text(), QString());
+        const struct { QComboBox* combo; int indice; const char* texto; } inicio[] = {
+            {w_->comboPeriodicidad(), 0, "Diario"},
+            {w_->comboGrupo(), 0, "Cuenta"},
+            {w_->comboModelo(), -1, ""},
+            {w_->comboPrimeros(), 0, "Todos"},
+        };
+        for (const auto& [combo, indice, texto] : inicio) {
+            QCOMPARE(combo->currentIndex(), indice);
+            QCOMPARE(VentanaRanking::indiceElegido(combo), indice);
+            QCOMPARE(combo->currentText(), QString::fromUtf8(texto));
+        }
+    }
+
     void modificarEnSuLugar() {
         QVERIFY(abre());
         tecleaDefinicion(QStringLiteral("Caja"));
@@ -543,18 +618,37 @@ private Q_SLOTS:
         QCOMPARE(r.value("COMPROBANTES").toString(), QStringLiteral("'FA','NC','RE'"));
     }
 
+    void borrar_data() {
+        QTest::addColumn<int>("respuesta");
+        QTest::newRow("Sí") << int(Respuesta::Si);
+        QTest::newRow("No") << int(Respuesta::No);
+    }
     void borrar() {
+        QFETCH(int, respuesta);
         QVERIFY(abre());
         tecleaDefinicion(QStringLiteral("Borrable"));
         pulsa(Qt::Key_F5);
         campo("Nombre")->setFocus();
-        completa(QStringLiteral("Borrable"));
+        completa(QStringLiteral("borrable"));  // the question names it as stored
         QVERIFY(habilitado("BORRAR"));
+        guion_.mensaje(QString::fromUtf8("¿Borrar el ranking «Borrable»?"), respuesta);
         pulsa(Qt::Key_F6);
+        QCOMPARE(guion_.registros.size(), 1);
+        const auto pregunta = guion_.registros.last();
+        QCOMPARE(int(pregunta.botones), int(Botones::SiNo));
+        QCOMPARE(pregunta.defecto, int(Respuesta::No));
         QVERIFY(!w_->hayError());
-        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 0);
-        QCOMPARE(botonesHabilitados(), QStringList({"NUEVO", "CONSULTAR", "CANCELAR", "CERRAR"}));
-        QVERIFY(guion_.registros.isEmpty());  // nothing was asked
+        if (respuesta == Respuesta::Si) {
+            QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 0);
+            QCOMPARE(botonesHabilitados(), QStringList({"NUEVO", "CONSULTAR", "CANCELAR", "CERRAR"}));
+            return;
+        }
+        // No: the definition stays stored and on screen, still being changed.
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 1);
+        QVERIFY(w_->modificando() && !w_->borrando() && !w_->agregando());
+        QCOMPARE(campo("Nombre")->text(), QStringLiteral("Borrable"));
+        QCOMPARE(marcados(w_->listaComprobantes()), QStringList({"Factura A (FA)", "Recibo (cobranza) (RE)"}));
+        QCOMPARE(botonesHabilitados(), QStringList({"CONSULTAR", "GRABAR", "BORRAR", "REPORTE", "CANCELAR"}));
     }
 
     void borrarSinComprobantes() {
@@ -565,7 +659,8 @@ private Q_SLOTS:
         completa(QStringLiteral("Queda"));
         QTest::mouseClick(w_->botonTodos(), Qt::LeftButton);
         QTest::mouseClick(w_->botonTodos(), Qt::LeftButton);
-        guion_.mensaje(QStringLiteral("Debe Seleccionar los Comprobantes a Incluir"));
+        guion_.mensaje(QString::fromUtf8("¿Borrar el ranking «Queda»?"), Respuesta::Si)
+            .mensaje(QStringLiteral("Debe Seleccionar los Comprobantes a Incluir"));
         pulsa(Qt::Key_F6);
         QVERIFY(w_->hayError() && w_->borrando());
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 1);
@@ -772,6 +867,47 @@ private Q_SLOTS:
         }
     }
 
+    // GRABAR and REPORTE refuse a range that ends before it starts; one day is a range.
+    void ordenDeFechas_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("desde");
+        QTest::addColumn<QString>("hasta");
+        QTest::addColumn<bool>("rechazada");
+        QTest::newRow("grabar, desde posterior") << int(Qt::Key_F5) << "1/1/25" << "31/12/24" << true;
+        QTest::newRow("reporte, desde posterior") << int(Qt::Key_F7) << "2/3/24" << "1/3/24" << true;
+        QTest::newRow("grabar, un solo dia") << int(Qt::Key_F5) << "5.3.24" << "05/03/2024" << false;
+    }
+    void ordenDeFechas() {
+        QFETCH(int, tecla);
+        QFETCH(QString, desde);
+        QFETCH(QString, hasta);
+        QFETCH(bool, rechazada);
+        QVERIFY(abre());
+        tecleaDefinicion(QStringLiteral("Fechas"));
+        for (const auto& [columna, texto] : {std::pair{"FechaD", desde}, std::pair{"FechaH", hasta}}) {
+            campo(columna)->setFocus();
+            campo(columna)->selectAll();
+            QTest::keyClicks(campo(columna), texto);
+        }
+        w_->comboGrupo()->setFocus();
+        if (rechazada) guion_.mensaje(QStringLiteral("La Fecha Desde es posterior a la Fecha Hasta"));
+        pulsa(Qt::Key(tecla));
+        if (!rechazada) {
+            QVERIFY(!w_->hayError());
+            QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 1);
+            return;
+        }
+        mensajeEsperado(QStringLiteral("La Fecha Desde es posterior a la Fecha Hasta"),
+                        QStringLiteral("Aviso al operador..."), Icono::Critico);
+        QVERIFY(w_->hayError() && !w_->grabando());
+        QCOMPARE(foco(), campo("FechaH"));
+        // Nothing stored, nothing run; the definition is still on screen.
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 0);
+        QCOMPARE(guion_.avances, 0);
+        QCOMPARE(campo("FechaD")->text(), desde);
+        QVERIFY(w_->agregando() && habilitado("GRABAR"));
+    }
+
     void fechaValidaAvanza() {
         QVERIFY(abre());
         campo("FechaD")->setFocus();
@@ -843,12 +979,44 @@ private Q_SLOTS:
         QVERIFY(habilitado("BORRAR"));
         QCOMPARE(foco(), campo("CuentaD"));
 
-        // Leaving the list without a pick empties the name, and Enter says so.
+        // Leaving the list without a pick leaves the name and its definition.
         campo("Nombre")->setFocus();
-        guion_.lista(QString()).mensaje(QStringLiteral("Debe informar un Nombre"));
+        guion_.lista(QString());
         pulsa(Qt::Key_F3);
-        QCOMPARE(campo("Nombre")->text(), QString());
+        QCOMPARE(campo("Nombre")->text(), QStringLiteral("Zeta"));
         QCOMPARE(foco(), campo("Nombre"));
+        QVERIFY(w_->modificando() && !w_->hayError());
+        QCOMPARE(campo("CuentaD")->text(), QStringLiteral("1.1.01"));
+    }
+
+    // A lookup left without a pick changes nothing (no text, no check, no
+    // message); the date picker opens on the field's date, or today.
+    void consultaSinElegir_data() {
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("ofrecida");  // the picker's first date; empty for a pick list
+        const QString hoy = Fechas::textoCorto(QDate::currentDate());
+        QTest::newRow("nombre") << "Nombre" << "Zeta" << "";
+        QTest::newRow("cuenta") << "CuentaH" << "4.1" << "";
+        QTest::newRow("fecha del campo") << "FechaD" << "5.3.24" << "05/03/2024";
+        QTest::newRow("fecha vacia: hoy") << "FechaH" << "" << hoy;
+        QTest::newRow("fecha incorrecta: hoy") << "FechaD" << "31/31/99" << hoy;
+    }
+    void consultaSinElegir() {
+        QFETCH(QString, columna);
+        QFETCH(QString, texto);
+        QFETCH(QString, ofrecida);
+        QVERIFY(abre());
+        campo(columna)->setFocus();
+        QTest::keyClicks(campo(columna), texto);
+        if (ofrecida.isEmpty()) guion_.lista(QString());
+        else guion_.fecha(QString());
+        pulsa(Qt::Key_F3);
+        QCOMPARE(campo(columna)->text(), texto);
+        QCOMPARE(foco(), campo(columna));
+        QVERIFY(!w_->hayError());
+        QCOMPARE(guion_.registros.size(), 1);  // the lookup alone
+        QCOMPARE(guion_.fechasOfrecidas, ofrecida.isEmpty() ? QStringList() : QStringList{ofrecida});
     }
 
     void consultaDeCuentasConElBotonDerecho() {
@@ -878,10 +1046,43 @@ private Q_SLOTS:
         guion_.fecha(QStringLiteral("28/02/2024"));
         QTest::mouseClick(campo("FechaH"), Qt::RightButton);
         QCOMPARE(campo("FechaH")->text(), QStringLiteral("28/02/2024"));
-        QCOMPARE(guion_.fechasOfrecidas, QStringList({QString(), QStringLiteral("01/02/2024")}));
+        // Each picker opened on its own field's date: both were empty, so today.
+        const QString hoy = Fechas::textoCorto(QDate::currentDate());
+        QCOMPARE(guion_.fechasOfrecidas, QStringList({hoy, hoy}));
     }
 
     // ------------------------------------------------------------ the report command
+
+    // What the run and its report are handed: "Los Primeros" as its list
+    // index, and the voucher types as the window stores them.
+    void parametrosDeLaVentana_data() {
+        QTest::addColumn<int>("subidas");     // arrow-up presses on "Los Primeros" after " 5"
+        QTest::addColumn<QString>("escrito");  // text typed over it
+        QTest::addColumn<bool>("marcarTodos");
+        QTest::addColumn<int>("primeros");
+        QTest::addColumn<QString>("comprobantes");
+        QTest::newRow("los 5 primeros") << 0 << "" << false << 5 << "'FA','RE'";
+        QTest::newRow("los 3 primeros") << 2 << "" << false << 3 << "'FA','RE'";
+        QTest::newRow("Todos, todos los comprobantes") << 5 << "" << true << 0 << "'FA','NC','RE','AJ'";
+        QTest::newRow("texto escrito") << 0 << "7" << false << -1 << "'FA','RE'";
+    }
+    void parametrosDeLaVentana() {
+        QFETCH(int, subidas);
+        QFETCH(QString, escrito);
+        QFETCH(bool, marcarTodos);
+        QFETCH(int, primeros);
+        QFETCH(QString, comprobantes);
+        QVERIFY(abre());
+        tecleaDefinicion(QStringLiteral("Parametros"));
+        w_->comboPrimeros()->setFocus();
+        for (int i = 0; i < subidas; ++i) pulsa(Qt::Key_Up);
+        QTest::keyClicks(w_->comboPrimeros(), escrito);
+        if (marcarTodos) QTest::mouseClick(w_->botonTodos(), Qt::LeftButton);
+        const ParametrosCorrida p = w_->leeParametros();
+        QCOMPARE(p.primeros, primeros);
+        QCOMPARE(p.comprobantes, comprobantes);
+        QCOMPARE(p.comprobantes, w_->textoComprobantes());
+    }
 
     void reporte() {
         QVERIFY(abre());

@@ -82,11 +82,11 @@ bool VentanaRanking::carga(const QString& lineaComando, const QString& carpetaPr
         Esquema::preparaTablas();
         avisaTablasContables();
 
-        p.paso([&] { llenaCombo(comboPeriodicidad_, Periodos::textos(), 0); });
-        p.paso([&] { llenaCombo(comboGrupo_, grupos(), 0); });
-        p.paso([&] { llenaCombo(comboModelo_, modelosGrafico(), -1); });  // no model chosen
+        p.paso([&] { llenaCombo(comboPeriodicidad_, Periodos::textos()); });
+        p.paso([&] { llenaCombo(comboGrupo_, grupos()); });
+        p.paso([&] { llenaCombo(comboModelo_, modelosGrafico()); });
         p.paso([&] { cargaCuentasConfiguradas(); });
-        p.paso([&] { llenaCombo(comboPrimeros_, primeros(), 0); });
+        p.paso([&] { llenaCombo(comboPrimeros_, primeros()); });
         cargaComprobantes();
         limpiaEstado();
     } catch (const Abandono&) {
@@ -94,13 +94,24 @@ bool VentanaRanking::carga(const QString& lineaComando, const QString& carpetaPr
     return true;
 }
 
-// A fixed list into a combo, with the entry `elegida` chosen (-1: none).
-void VentanaRanking::llenaCombo(QComboBox* combo, const QStringList& entradas, int elegida) {
+// A fixed list into a combo, with its start-up entry chosen.
+void VentanaRanking::llenaCombo(QComboBox* combo, const QStringList& entradas) {
     Cargando c(cargando_);
     combo->clear();
     combo->addItems(entradas);
-    if (elegida >= 0) combo->setEditText(entradas[elegida]);
+    eligeInicial(combo);
+}
+
+// The entry each combo starts with: "Diario", "Cuenta", no chart model, "Todos".
+int VentanaRanking::eleccionInicial(const QComboBox* combo) const { return combo == comboModelo_ ? -1 : 0; }
+
+// The combo back on its start-up entry, shown as chosen (not as typed).
+void VentanaRanking::eligeInicial(QComboBox* combo) {
+    Cargando c(cargando_);
+    const int elegida = combo->count() > 0 ? eleccionInicial(combo) : -1;
     combo->setCurrentIndex(elegida);
+    combo->setEditText(elegida >= 0 ? combo->itemText(elegida) : QString());
+    combo->setProperty("escrito", false);
 }
 
 void VentanaRanking::cargaCuentasConfiguradas() {
@@ -174,6 +185,8 @@ void VentanaRanking::limpiaEstado() {
             Controles::LimpiaControles(this);
             // The voucher list's ticks are its selection.
             desmarcaComprobantes();
+            // The combos are not the helper's: they go back to their start-up entries here.
+            for (QComboBox* combo : {comboPeriodicidad_, comboGrupo_, comboModelo_, comboPrimeros_}) eligeInicial(combo);
         });
         p.paso([&] { abreRecordsetDefinicion(nombreTabla_); });
         p.paso([&] { habilitaEdicion(false); });

@@ -265,11 +265,26 @@ void VentanaRanking::asignaControles(Procedimiento& p, const QString& comprobant
 // definition stored. True when it was stored (pending changes are then gone).
 bool VentanaRanking::validaYGraba() {
     grabando_ = true;
-    if (!validaCampos()) return false;
+    if (!validaCampos() || !validaOrdenDeFechas()) return false;
     actualizaDatos();
     if (hayError_) return false;
     cambiosPendientes_ = false;
     return true;
+}
+
+// Each date is valid on its own by now; a range that ends before it starts
+// is refused, and the user is taken to "Fecha Hasta" to mend it.
+bool VentanaRanking::validaOrdenDeFechas() {
+    const auto desde = Fechas::parsea(campo(QStringLiteral("FechaD"))->text());
+    const auto hasta = Fechas::parsea(campo(QStringLiteral("FechaH"))->text());
+    if (!desde || !hasta || *desde <= *hasta) return true;
+    hayError_ = true;
+    Interaccion::actual().mensaje(QStringLiteral("La Fecha Desde es posterior a la Fecha Hasta"),
+                                  QStringLiteral("Aviso al operador..."), Botones::Aceptar, Icono::Critico);
+    CampoTexto* hastaCampo = campo(QStringLiteral("FechaH"));
+    hastaCampo->setFocus(Qt::OtherFocusReason);
+    hastaCampo->selectAll();
+    return false;
 }
 
 // CANCELAR: what the user changed is dropped, once confirmed.
@@ -284,14 +299,28 @@ void VentanaRanking::cancela() {
     limpiaEstado();
 }
 
-// BORRAR: the stored definition goes, without a question.
+// BORRAR: the stored definition goes, once confirmed; "No" (the default)
+// leaves the window as it was.
 void VentanaRanking::borra() {
+    const int r = Interaccion::actual().mensaje(QStringLiteral("¿Borrar el ranking «%1»?").arg(nombreGuardado()),
+                                                QStringLiteral("Atención!!!"), Botones::SiNo, Icono::Pregunta,
+                                                Respuesta::No);
+    if (r != Respuesta::Si) return;
     hayError_ = false;
     borrando_ = true;
     agregando_ = false;
     modificando_ = false;
     actualizaDatos();
     if (!hayError_) limpiaEstado();
+}
+
+// The name as stored (its case may differ from what was typed); the field's
+// text when the definition cannot be read.
+QString VentanaRanking::nombreGuardado() const {
+    QString nombre;
+    pasoSilencioso([&] { nombre = Funciones::NoNulo(definicion().Fields(QStringLiteral("Nombre"))).toString(); });
+    if (nombre.trimmed().isEmpty()) nombre = campo(QStringLiteral("Nombre"))->text();
+    return nombre.trimmed();
 }
 
 void VentanaRanking::ejecutaComando(QString& clave) {

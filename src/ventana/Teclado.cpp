@@ -4,7 +4,9 @@
 #include "Internos.h"
 #include "datos/AccesoDatos.h"
 #include "datos/Consulta.h"
+#include "base/Fechas.h"
 #include "base/Funciones.h"
+#include "base/Interaccion.h"
 #include "ui/CampoTexto.h"
 #include "ui/Controles.h"
 #include "ui/BarraComandos.h"
@@ -58,6 +60,8 @@ void VentanaRanking::ratonEnCampo(int indice, int boton) {
 
 // ------------------------------------------------------------------ lookups
 
+// A lookup left without a pick (Escape, Cancelar, its close box) changes
+// nothing: the field keeps its text and the focus.
 void VentanaRanking::consultaCampo() {
     if (!campoActual_) return;
     const QString tipo = campoActual_->tipoConsulta().trimmed();
@@ -66,37 +70,45 @@ void VentanaRanking::consultaCampo() {
     Procedimiento p(QStringLiteral("Consulta_Campo"));
     try {
         if (igual(tipo, "MA_ESTADISTICACTA")) {
-            if (!eligeDeConsulta(p, QStringLiteral("NOMBRE"),
-                                 QStringLiteral("SELECT DISTINCT NOMBRE FROM MA_ESTADISTICACTA WHERE ESRANKING = 1 "
-                                                "ORDER BY NOMBRE"),
-                                 QStringLiteral("Rankings guardados")))
-                return;
-            tomaConsulta(campoActual_, Consulta::instancia().Valor().toString().trimmed());
+            const QString nombre = eligeDeConsulta(p, QStringLiteral("NOMBRE"),
+                                                   QStringLiteral("SELECT DISTINCT NOMBRE FROM MA_ESTADISTICACTA "
+                                                                  "WHERE ESRANKING = 1 ORDER BY NOMBRE"),
+                                                   QStringLiteral("Rankings guardados"));
+            if (nombre.isEmpty()) return;
+            tomaConsulta(campoActual_, nombre);
             // As if Enter had been pressed in the field: the name is validated.
             validaComoConEnter(campoActual_->indice());
         } else if (igual(tipo, "MA_CUENTAS")) {
-            if (!eligeDeConsulta(p, QStringLiteral("CODIGO"),
-                                 QStringLiteral("SELECT CODIGO,DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO"),
-                                 QStringLiteral("Cuentas")))
-                return;
-            tomaConsulta(campoActual_, Consulta::instancia().Valor().toString().trimmed());
+            const QString cuenta =
+                eligeDeConsulta(p, QStringLiteral("CODIGO"),
+                                QStringLiteral("SELECT CODIGO,DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO"),
+                                QStringLiteral("Cuentas"));
+            if (!cuenta.isEmpty()) tomaConsulta(campoActual_, cuenta);
         } else if (igual(tipo, "FECHA")) {
-            // The picker opens on the last date picked in this run.
-            Funciones::SeleccionaFecha(fechaElegida_);
-            if (indiceActual_ < 0 || indiceActual_ >= campos_.size()) return;
-            tomaConsulta(campos_[indiceActual_], fechaElegida_);
-            validaComoConEnter(indiceActual_);
+            consultaFecha(campoActual_);
         }
     } catch (const Abandono&) {
     }
 }
 
-bool VentanaRanking::eligeDeConsulta(Procedimiento& p, const QString& columna, const QString& sql,
-                                     const QString& titulo) {
+// The date picker opens on the field's date, or on today when the field
+// holds none; a picked date is validated as if typed and Enter pressed.
+void VentanaRanking::consultaFecha(CampoTexto* c) {
+    const auto actual = Fechas::parsea(c->text());
+    const QString elegida =
+        Interaccion::actual().seleccionaFecha(Fechas::textoCorto(actual ? *actual : QDate::currentDate()));
+    if (elegida.isEmpty()) return;
+    tomaConsulta(c, elegida);
+    validaComoConEnter(c->indice());
+}
+
+QString VentanaRanking::eligeDeConsulta(Procedimiento& p, const QString& columna, const QString& sql,
+                                        const QString& titulo) {
     Consulta& c = Consulta::instancia();
     c.Campos.clear();
     c.Campos << columna;
-    return p.paso([&] { c.Muestra(sql, c.Campos, titulo); });
+    if (!p.paso([&] { c.Muestra(sql, c.Campos, titulo); })) return {};
+    return c.Valor().toString().trimmed();
 }
 
 void VentanaRanking::tomaConsulta(CampoTexto* c, const QString& texto) {
@@ -124,6 +136,8 @@ ParametrosCorrida VentanaRanking::leeParametros() const {
     p.periodicidad = indiceElegido(comboPeriodicidad_);
     p.textoPeriodicidad = comboPeriodicidad_->currentText();
     p.modeloGrafico = indiceElegido(comboModelo_);
+    p.primeros = indiceElegido(comboPrimeros_);
+    p.comprobantes = textoComprobantes();
     p.usuario = Sesion::UsuarioActual;
     return p;
 }

@@ -324,6 +324,24 @@ void VentanaRanking::conectaEventos() {
         connect(c, &CampoTexto::ratonAbajo, this, &VentanaRanking::ratonEnCampo);
     }
     connect(barra_, &BarraComandos::BotonPresionado, this, &VentanaRanking::ejecutaComando);
+    conectaClicsEnComprobantes();
+}
+
+// A click on a voucher entry's text ticks or unticks it, as one on its box
+// does: what looks chosen is what is saved. A click on the box has changed
+// the tick by the time the click is signalled, so the entry's tick when the
+// button went down tells the two apart.
+void VentanaRanking::conectaClicsEnComprobantes() {
+    connect(listaComprobantes_, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
+        entradaPresionada_ = item;
+        marcaAlPresionar_ = item->checkState();
+    });
+    connect(listaComprobantes_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const bool cambiada = item != entradaPresionada_ || item->checkState() != marcaAlPresionar_;
+        entradaPresionada_ = nullptr;
+        if (cambiada || !(item->flags() & Qt::ItemIsUserCheckable)) return;
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
 }
 
 void VentanaRanking::conectaCambios() {

@@ -17,6 +17,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class Recordset;
 class BarraComandos;
@@ -68,8 +69,6 @@ public:
     Recordset* recordsetDefinicion() const { return rsDefinicion_.get(); }
     // True between habilitaEdicion(true) and habilitaEdicion(false).
     bool enEdicion() const { return edicion_; }
-    // The last date picked in a date lookup, offered to the next one.
-    const QString& fechaElegida() const { return fechaElegida_; }
 
     // ---- editing state routines
     // Opens the definition recordset on the first row of `tabla`.
@@ -138,10 +137,13 @@ private:
     void ajustaAlTipoDeLetra(const QList<QLabel*>& rotulos);
     void ordenaTabulacion();
     void conectaEventos();
+    void conectaClicsEnComprobantes();
     void conectaCambios();
 
     // ---- loading
-    void llenaCombo(QComboBox* combo, const QStringList& entradas, int elegida);
+    void llenaCombo(QComboBox* combo, const QStringList& entradas);
+    int eleccionInicial(const QComboBox* combo) const;
+    void eligeInicial(QComboBox* combo);
     void desmarcaComprobantes();
 
     // ---- validation, one check per kind of field (the message, empty when valid)
@@ -160,12 +162,17 @@ private:
 
     // ---- commands
     bool validaYGraba();
+    // "Fecha Desde" not after "Fecha Hasta"; false (and said) when it is.
+    bool validaOrdenDeFechas();
     void cancela();
     void borra();
+    QString nombreGuardado() const;
 
     // ---- lookups
-    // Shows `sql` as a pick list of `columna`; false when nothing was shown.
-    bool eligeDeConsulta(Procedimiento& p, const QString& columna, const QString& sql, const QString& titulo);
+    // Shows `sql` as a pick list of `columna`: the value picked, trimmed;
+    // empty when nothing was shown or picked.
+    QString eligeDeConsulta(Procedimiento& p, const QString& columna, const QString& sql, const QString& titulo);
+    void consultaFecha(CampoTexto* campo);
     // The pick (or typed date) goes into the field, as the user's edit.
     void tomaConsulta(CampoTexto* campo, const QString& texto);
     void validaComoConEnter(int indice);
@@ -189,7 +196,6 @@ private:
     std::unique_ptr<Recordset> rsDefinicion_;
     // The voucher types last read (kept open until the window goes).
     std::unique_ptr<Recordset> rsComprobantes_;
-    QString fechaElegida_;
 
     QList<CampoTexto*> campos_;
     QComboBox* comboPeriodicidad_ = nullptr;
@@ -201,6 +207,9 @@ private:
     BarraComandos* barra_ = nullptr;
     QGroupBox* marcoParametros_ = nullptr;
     QGroupBox* marcoOpciones_ = nullptr;
+    // The voucher entry under the last press of the mouse, and its tick then.
+    QListWidgetItem* entradaPresionada_ = nullptr;
+    Qt::CheckState marcaAlPresionar_ = Qt::Unchecked;
     bool edicion_ = false;
     int cargando_ = 0;  // > 0 while the program itself fills the controls
 };
