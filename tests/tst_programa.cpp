@@ -7,6 +7,8 @@
 #include "reporte/Reporte.h"
 #include "ui/CampoTexto.h"
 #include "ventana/VentanaRanking.h"
+#include <QApplication>
+#include <QPushButton>
 #include <QImage>
 #include <QProcess>
 #include <QSqlQuery>
@@ -75,6 +77,7 @@ private Q_SLOTS:
     void exportaciones_data();
     void exportaciones();
     void mismoResultadoQueLaVentana();
+    void loQueCorreEsLoGuardado();
     void mismaClaveALaVez();
     void cortadaYRepetida();
 };
@@ -212,6 +215,50 @@ void TstPrograma::mismoResultadoQueLaVentana() {
     const Salida s = corre({QStringLiteral("--ejecutar"), QStringLiteral("VENDEDORES"), conexion});
     QVERIFY2(s.estado == 0, qPrintable(s.err));
     QCOMPARE(filasDe(demo, QStringLiteral("ANA|PC1")), ventana);
+}
+
+// A ranking typed in the window with account bounds of digits only: the
+// window's run, the run of it loaded again, and --ejecutar give the same rows,
+// because what runs is what was stored.
+void TstPrograma::loQueCorreEsLoGuardado() {
+    InteraccionGuionada guion;
+    Interaccion::establece(&guion);
+    Sistema::estableceNombres(QStringLiteral("ana"), QStringLiteral("pc1"));
+    ArchivoIni::estableceCarpeta(dir.path());
+    Reporte::instancia().RutaReportes = qEnvironmentVariable("RC_BUILD_DIR") + u'/';
+    QStringList tecleada, recargada;
+    {
+        VentanaRanking w;
+        QVERIFY(w.carga(conexion, dir.path()));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto foco = [] { return QApplication::focusWidget(); };
+        auto completa = [&](const QString& t) {
+            QTest::keyClicks(foco(), t);
+            QTest::keyClick(foco(), Qt::Key_Return);
+        };
+        w.campos().at(0)->setFocus();
+        completa(QStringLiteral("DIGITOS"));
+        for (const char* t : {"1", "9", "1/1/25", "31/3/25", "", ""}) completa(QLatin1String(t));
+        for (int i = 0; i < 3; ++i) QTest::keyClick(foco(), Qt::Key_Down);  // Mensual
+        w.botonTodos()->click();  // "Marcar Todos"
+        QTest::keyClick(&w, Qt::Key_F7);  // REPORTE: stores, runs, reports
+        QVERIFY2(guion.limpio(), qPrintable(guion.inesperados.join(u'\n')));
+        tecleada = filasDe(demo, QStringLiteral("ANA|PC1"));
+        w.campos().at(0)->setFocus();
+        completa(QStringLiteral("DIGITOS"));  // loaded again
+        QTest::keyClick(&w, Qt::Key_F7);
+        QVERIFY2(guion.limpio(), qPrintable(guion.inesperados.join(u'\n')));
+        recargada = filasDe(demo, QStringLiteral("ANA|PC1"));
+        AccesoDatos::reinicia();
+    }
+    Interaccion::establece(nullptr);
+    QVERIFY(tecleada.size() > 12);  // accounts of 1 to 9, three months
+    QCOMPARE(recargada, tecleada);
+    const Salida s = corre({QStringLiteral("--ejecutar"), QStringLiteral("DIGITOS"), conexion});
+    QVERIFY2(s.estado == 0, qPrintable(s.err));
+    QCOMPARE(filasDe(demo, QStringLiteral("ANA|PC1")), tecleada);
 }
 
 namespace {

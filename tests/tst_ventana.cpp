@@ -693,7 +693,9 @@ private Q_SLOTS:
         // Short columns hold codes in the utility library's form for their width.
         QCOMPARE(r.value("PROVINCIAD").toString(), Funciones::FormateaCodigo(QStringLiteral("12"), 4));
         QCOMPARE(r.value("CPOSTALH").toString(), Funciones::FormateaCodigo(QStringLiteral("1900"), 10));
-        QCOMPARE(r.value("CUENTAD").toString(), Funciones::FormateaCodigo(QStringLiteral("1"), 15));
+        // Account bounds are kept as typed: "1" stays "1" (zeros in front would
+        // make a range of dotted chart codes empty).
+        QCOMPARE(r.value("CUENTAD").toString(), QStringLiteral("1"));
         QCOMPARE(r.value("TIPOGRAFICO").toInt(), -1);
         QCOMPARE(r.value("COMPROBANTES").toString(), QStringLiteral("'FA'"));
     }

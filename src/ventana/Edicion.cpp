@@ -193,7 +193,13 @@ void VentanaRanking::marcaComprobantesGuardados() {
 void VentanaRanking::asignaCampo(Recordset& rs, const QString& columna, const QString& texto) {
     const InfoColumna info = rs.info(columna);
     if (AccesoDatos::EsTexto(info.clase)) {
-        const QString v = info.DefinedSize <= 29 ? Funciones::FormateaCodigo(texto, info.DefinedSize) : texto.trimmed();
+        // Account bounds are kept as typed (trimmed): the chart's codes are
+        // dotted ("4.1.01"), and zeros in front of "4" would make "4" to "4.9"
+        // an empty range. Other short codes (sellers) are padded with zeros
+        // to their width, as the accounting system keeps them.
+        const bool cuenta = columna.compare(QLatin1String("CuentaD"), Qt::CaseInsensitive) == 0 ||
+                            columna.compare(QLatin1String("CuentaH"), Qt::CaseInsensitive) == 0;
+        const QString v = info.DefinedSize <= 29 && !cuenta ? Funciones::FormateaCodigo(texto, info.DefinedSize) : texto.trimmed();
         rs.setField(columna, v.trimmed().isEmpty() ? QVariant() : QVariant(v));
     } else if (AccesoDatos::EsNumero(info.clase)) {
         rs.setField(columna, Funciones::ValorNumerico(texto));

@@ -143,7 +143,15 @@ ParametrosCorrida VentanaRanking::leeParametros() const {
 }
 
 void VentanaRanking::ejecutaYMuestra() {
-    const ParametrosCorrida p = leeParametros();
+    // What runs is what was just stored: the definition read back, as a
+    // reload or a batch run of it would read it.
+    ParametrosCorrida p = leeParametros();
+    pasoSilencioso([&] {
+        if (auto guardada = parametrosDeDefinicion(p.nombre)) {
+            guardada->usuario = p.usuario;
+            p = *guardada;
+        }
+    });
     if (ejecutaRanking(p, &rsDefinicion_).fin != FinCorrida::Completa) return;
     // The report's failures follow the run's convention (same procedure name).
     Procedimiento proc(QStringLiteral("GeneraAuxiliar"));
