@@ -63,7 +63,6 @@
 #include "datos/AccesoDatos.h"
 #include "datos/Sesion.h"
 #include "base/ArchivoIni.h"
-#include <QLocale>
 #include <QSqlQuery>
 
 using namespace ConsultasRanking;
@@ -188,11 +187,12 @@ void Corrida::compruebaTamano() {
     // Ignored, the run goes on with no rows rather than with too many.
     filas_.grupos.clear();
     filas_.periodos.clear();
-    const QLocale es(QLocale::Spanish);
+    // Whole numbers with the thousands marked, as the reports write amounts.
+    const auto miles = [](qint64 n) { return Moneda::desdeEntero(n).textoEs(0); };
     throw ErrorRC(ErrorRC::DatoInvalido,
                   QStringLiteral("El ranking haría %1 filas (%2 grupos por %3 períodos), más que el máximo de %4 "
                                  "([Ranking] MaximoFilas): revise las fechas y los rangos.")
-                      .arg(es.toString(grupos * periodos), es.toString(grupos), es.toString(periodos), es.toString(maximo)));
+                      .arg(miles(grupos * periodos), miles(grupos), miles(periodos), miles(maximo)));
 }
 
 // Phase 2: the amounts, then the progress shown row by row (where a cancel
