@@ -4,6 +4,8 @@
 #include "datos/ConexionServidor.h"
 #include "datos/Esquema.h"
 #include "datos/Nombres.h"
+#include "ranking/ConsultasRanking.h"
+#include <QDate>
 #include "base/ErrorRC.h"
 #include <QTest>
 
@@ -96,7 +98,8 @@ private Q_SLOTS:
                                        << "no respondió a tiempo (15 s)";
         QTest::newRow("usuario") << "[FreeTDS][SQL Server]Login failed for user 'sa'." << "18456"
                                  << int(FallaConexion::UsuarioRechazado) << "rechazó el ingreso del usuario «sa»";
-        QTest::newRow("base") << "[FreeTDS][SQL Server]Cannot open database \"Conta\" requested by the login." << "4060"
+        QTest::newRow("base") << "[FreeTDS][SQL Server]Cannot open database \"Conta\" requested by the login. The login "
+                                 "failed. [FreeTDS][SQL Server]Login failed for user 'sa'." << "4060;18456"
                               << int(FallaConexion::BaseNoDisponible) << "La base de datos «Conta» no existe";
         QTest::newRow("controlador") << "[unixODBC][Driver Manager]Can't open lib 'FreeTDS' : file not found" << ""
                                      << int(FallaConexion::SinControlador) << "instale el paquete tdsodbc";
@@ -131,6 +134,8 @@ private Q_SLOTS:
         QTest::newRow("la clave sola") << "login de Secreto falló" << "Secreto" << "login de **** falló";
         QTest::newRow("sin clave") << "Conta" << "" << "Conta";
         QTest::newRow("clave corta sola") << "PWD=x; does not exist" << "x" << "PWD=****; does not exist";
+        QTest::newRow("la máscara no la deletrea") << "aa***" << "a***" << "*****";
+        QTest::newRow("clave de asteriscos") << "x****y" << "****" << "x####y";
     }
     void claveOculta() {
         QFETCH(QString, texto);
@@ -165,7 +170,15 @@ private Q_SLOTS:
         textos << Esquema::sentenciaIndiceUsuario(Motor::SQLServer);
         for (const auto& c : Esquema::columnasMaEstadistica())
             textos << Dialecto::para(Motor::SQLServer).sqlAgregaColumna(QStringLiteral("MA_ESTADISTICACTA"), c.nombre, c.tipo, c.defecto);
-        for (const QString& t : textos) QVERIFY2(Nombres::malEscritos(t).isEmpty(), qPrintable(t));
+        // The run's statements on the server, for both groupings.
+        using namespace ConsultasRanking;
+        const QDate d(2025, 1, 1), h(2025, 12, 31);
+        for (Agrupacion a : {Agrupacion::Cuenta, Agrupacion::Vendedor}) {
+            textos << listaGrupos(a, "1", "9", "0001", "0009").sql << descripciones(a, "1", "9").sql
+                   << movimientos(Motor::SQLServer, a, {"A1", "FC"}, "1", "9", "0001", "0009", d, h).sql;
+        }
+        textos << borraFilasUsuario("ANA|PC1").sql << insertaFilas(3) << cuentasEnRango("1", "9").sql << cuentasTotales().sql;
+        for (const QString& t : textos) QVERIFY2(Nombres::malEscritos(t).isEmpty(), qPrintable(t + QStringLiteral(": ") + Nombres::malEscritos(t).join(u' ')));
     }
 
     void problemasContables() {
