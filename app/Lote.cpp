@@ -20,7 +20,7 @@ void ayuda() {
         "      Abre la ventana de rankings.\n"
         "  ranking-cuentas --ejecutar NOMBRE [--salida ARCHIVO] \"@Server=...;@DbName=...;...\"\n"
         "      Ejecuta el ranking guardado NOMBRE sin ventana, como el botón Reporte,\n"
-        "      y escribe el reporte en ARCHIVO (.pdf, .png o .csv) si se indica.\n"
+        "      y escribe el reporte en ARCHIVO (.pdf, .png, .csv o .xlsx) si se indica.\n"
         "  ranking-cuentas --listar \"@Server=...;@DbName=...;...\"\n"
         "      Lista los nombres de los rankings guardados, uno por línea.\n"
         "  ranking-cuentas --help | --version\n"
@@ -166,8 +166,8 @@ bool analizaArgumentos(int argc, char** argv, OrdenLote& orden, QString& mensaje
             return false;
         }
         const QString ext = QFileInfo(orden.salida).suffix().toLower();
-        if (ext != QLatin1String("pdf") && ext != QLatin1String("png") && ext != QLatin1String("csv")) {
-            mensaje = QStringLiteral("el archivo de salida debe terminar en .pdf, .png o .csv: %1").arg(orden.salida);
+        if (ext != QLatin1String("pdf") && ext != QLatin1String("png") && ext != QLatin1String("csv") && ext != QLatin1String("xlsx")) {
+            mensaje = QStringLiteral("el archivo de salida debe terminar en .pdf, .png o .csv, o en .xlsx: %1").arg(orden.salida);
             return false;
         }
     }

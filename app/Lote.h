@@ -10,7 +10,7 @@ constexpr int Hecho = 0, Argumentos = 2, SinConexion = 3, SinRanking = 4, FalloC
 struct OrdenLote {
     enum Modo { Ventana, Ejecutar, Listar, Ayuda, Version } modo = Ventana;
     QString nombre;        // --ejecutar NOMBRE
-    QString salida;        // --salida ARCHIVO (.pdf, .png or .csv)
+    QString salida;        // --salida ARCHIVO (.pdf, .png, .csv or .xlsx)
     QString lineaComando;  // the other arguments joined by one blank
 };
 

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +27,19 @@ QString carpetaDelPrograma(const char* argv0) {
         fi = QFileInfo(exe);
     return fi.absolutePath();
 }
+
+// The toolkit's own texts in Spanish (the standard save, print and message
+// dialogs and their buttons), loaded as soon as an application object exists:
+// the window's and the command line's alike. Without the translations
+// installed the texts stay as the toolkit has them.
+void cargaTraducciones() {
+    auto* traductor = new QTranslator(QCoreApplication::instance());
+    if (traductor->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(traductor);
+    else
+        delete traductor;
+}
+Q_COREAPP_STARTUP_FUNCTION(cargaTraducciones)
 
 // Whether the window can be shown: Qt would otherwise abort with its own
 // English messages. A platform chosen on purpose (offscreen, vnc...) is

@@ -1,80 +1,26 @@
 // The report component: a small AUX_EstadisticaCta made here, rendered with
-// each template to PDF and PNG and read back (pdftotext), plus the selection,
-// formulas, destinations and failures.
+// each template to PDF, PNG, CSV and XLSX and read back (pdftotext, unzip),
+// plus the sign and order of the amounts, "Los Primeros", the header, the
+// selection, destinations, the preview's saves and failures.
 #include "datos/AccesoDatos.h"
 #include "base/ArchivoIni.h"
 #include "base/ErrorRC.h"
+#include "base/Fechas.h"
 #include "base/InteraccionGuionada.h"
+#include "reporte/MaquetaReporte.h"
 #include "reporte/Reporte.h"
 #include "reporte/SalidaReporte.h"
+#include "tst_reporte_datos.h"
+#include "tst_reporte_lectura.h"
 #include "ui/VistaPrevia.h"
 #include <QDialog>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QMap>
-#include <QProcess>
 #include <QRandomGenerator>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-const QString Empresa = QStringLiteral("Ferretería O'Brien S.A.");
-const QString Nombre = QStringLiteral("VENTAS");
-const QString Parametros = QStringLiteral(" Fecha Desde: 1/1/05 Hasta: 31/3/05 Periodo: Mensual");
-
-SolicitudReporte solicitud(const QString& plantilla, const QString& usuario, const QString& destino,
-                           const QString& empresa = Empresa, const QString& nombre = Nombre,
-                           const QString& parametros = Parametros) {
-    return SolicitudReporte{plantilla, usuario, empresa, nombre, parametros, destino};
-}
-
-struct Fila {
-    QString usuario, grupo, detalle;
-    QDate desde, hasta;
-    Moneda importe;
-};
-
-Moneda m(const char* t) { return *Moneda::desdeTexto(QString::fromLatin1(t)); }
-
-QDate d(int a, int mes, int dia) { return QDate(a, mes, dia); }
-
-// Monthly rows of one group for January to March 2005.
-QList<Fila> trimestre(const QString& usuario, const QString& grupo, const QString& detalle, const QList<Moneda>& importes) {
-    QList<Fila> f;
-    for (int i = 0; i < importes.size(); ++i) {
-        const QDate ini = d(2005, i + 1, 1);
-        f << Fila{usuario, grupo, detalle, ini, ini.addMonths(1).addDays(-1), importes[i]};
-    }
-    return f;
-}
-
-QString pdfATexto(const QString& ruta) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), ruta, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
-
-int paginasPdf(const QString& ruta) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {ruta});
-    p.waitForFinished(60000);
-    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (l.startsWith(QLatin1String("Pages:"))) return l.mid(6).trimmed().toInt();
-    return -1;
-}
-
-bool tieneColor(const QImage& img, QRgb c) {
-    for (int y = 0; y < img.height(); y += 2) {
-        const QRgb* fila = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if ((fila[x] & 0xffffff) == (c & 0xffffff)) return true;
-    }
-    return false;
-}
-}  // namespace
 
 class TstReporte : public QObject {
     Q_OBJECT
@@ -96,6 +42,13 @@ class TstReporte : public QObject {
                       {f.usuario, QStringLiteral("VENTAS"), f.grupo, f.desde, f.hasta, QVariant::fromValue(f.importe),
                        QVariant::fromValue(totales[{f.usuario, f.grupo}]), f.detalle});
         t.confirma();
+    }
+
+    Reporte& emiteCorrida(const SolicitudReporte& s) {
+        auto& r = Reporte::instancia();
+        r.RutaReportes = qEnvironmentVariable("RC_BUILD_DIR") + u'/';
+        r.emite(s);
+        return r;
     }
 
     void imprime(const QString& plantilla, const QString& usuario, const QString& destino,
@@ -120,37 +73,7 @@ private Q_SLOTS:
             "NOMBRE TEXT COLLATE NOCASE, GRUPO TEXT COLLATE NOCASE, FECHAD TEXT, FECHAH TEXT, IMPORTEG1 NUMERIC, "
             "IMPORTEG2 NUMERIC, Detalle TEXT COLLATE NOCASE)"));
 
-        QList<Fila> filas;
-        // ANA: three groups, one of them negative; ranking 4.1.02, 4.1.01, 5.2.10.
-        filas << trimestre(QStringLiteral("ANA|PC1"), QStringLiteral("4.1.01"), QStringLiteral("Ventas de contado"),
-                           {m("1000.50"), m("2000.25"), m("1500")})
-              << trimestre(QStringLiteral("ANA|PC1"), QStringLiteral("4.1.02"), QStringLiteral("Ventas a crédito"),
-                           {m("500000"), m("634567.89"), m("100000")})
-              << trimestre(QStringLiteral("ANA|PC1"), QStringLiteral("5.2.10"), QStringLiteral("Gastos bancarios"),
-                           {m("-100.10"), m("-50"), m("-20.50")});
-        // BETO, another workstation: never in ANA's report.
-        filas << trimestre(QStringLiteral("BETO|PC2"), QStringLiteral("9.9.99"), QStringLiteral("Cuenta de Beto"),
-                           {m("7777"), m("8888"), m("9999")});
-        // CARLA: thirteen groups over two months; 6.0.13 is last by total but
-        // among the largest by absolute total.
-        for (int g = 1; g <= 13; ++g) {
-            const QString codigo = QStringLiteral("6.0.%1").arg(g, 2, 10, QChar(u'0'));
-            const Moneda importe = g == 13 ? m("-90000") : Moneda::desdeEntero(1000 * (14 - g));
-            filas << trimestre(QStringLiteral("CARLA|PC3"), codigo, QStringLiteral("Cuenta %1").arg(g), {importe, importe});
-        }
-        // DANI: forty groups over two years, for a report of many pages.
-        for (int g = 1; g <= 40; ++g)
-            for (int mes = 0; mes < 24; ++mes) {
-                const QDate ini = d(2004, 1, 1).addMonths(mes);
-                filas << Fila{QStringLiteral("DANI|PC4"), QStringLiteral("7.%1").arg(g, 3, 10, QChar(u'0')),
-                              QStringLiteral("Cuenta número %1").arg(g), ini, ini.addMonths(1).addDays(-1),
-                              Moneda::desdeEntero(1234567 + g * 1000 + mes)};
-            }
-        // ELSA: descriptions a spreadsheet would take for formulas.
-        filas << trimestre(QStringLiteral("ELSA|PC5"), QStringLiteral("-1"), QStringLiteral("=HYPERLINK(\"http://x\")"),
-                           {m("1"), m("2"), m("3")})
-              << trimestre(QStringLiteral("ELSA|PC5"), QStringLiteral("8.1"), QStringLiteral("@SUM(A1)"), {m("-4"), m("5"), m("6")});
-        carga(filas);
+        carga(filasDePrueba());
     }
 
     void init() {
@@ -203,7 +126,8 @@ private Q_SLOTS:
                                  QStringLiteral("Fecha Desde: 1/1/05 Hasta: 31/3/05 Periodo: Mensual"), titulo,
                                  QStringLiteral("Ventas a crédito"), QStringLiteral("Gastos bancarios"),
                                  QStringLiteral("1.234.567,89"), QStringLiteral("4.500,75"), QStringLiteral("-170,60"),
-                                 QStringLiteral("1.238.898,04"), QStringLiteral("Página 1 de 1"), QStringLiteral("Impreso el")})
+                                 QStringLiteral("1.238.898,04"), QStringLiteral("Página 1 de 1"), QStringLiteral("Impreso el"),
+                                 QStringLiteral("Importes: Debe − Haber")})
             QVERIFY2(texto.contains(t), qPrintable(QStringLiteral("falta «%1» en: %2").arg(t, texto)));
         QVERIFY(!texto.contains(QLatin1String("9.9.99")));
         QVERIFY(!texto.contains(QLatin1String("Beto")));
@@ -212,15 +136,16 @@ private Q_SLOTS:
         QCOMPARE(texto.contains(QLatin1String("28/02/2005")), porPeriodos);
 
         // The table in ranking order, with the total line.
-        const QStringList lineas = r.texto().split(u'\n', Qt::SkipEmptyParts);
-        const QString periodos = porPeriodos ? QStringLiteral("\t01/01/2005\t01/02/2005\t01/03/2005") : QString();
+        const QStringList lineas = tabla(r.texto());
+        const QString periodos = porPeriodos ? QStringLiteral("\t01/01/2005 al 31/01/2005\t01/02/2005 al 28/02/2005\t01/03/2005 al 31/03/2005")
+                                             : QString();
         const QStringList esperadas{
             QStringLiteral("Nº\tCódigo\tDescripción") + periodos + QStringLiteral("\tTotal"),
             QStringLiteral("1\t4.1.02\tVentas a crédito") + (porPeriodos ? QStringLiteral("\t500.000,00\t634.567,89\t100.000,00") : QString()) + QStringLiteral("\t1.234.567,89"),
             QStringLiteral("2\t4.1.01\tVentas de contado") + (porPeriodos ? QStringLiteral("\t1.000,50\t2.000,25\t1.500,00") : QString()) + QStringLiteral("\t4.500,75"),
             QStringLiteral("3\t5.2.10\tGastos bancarios") + (porPeriodos ? QStringLiteral("\t-100,10\t-50,00\t-20,50") : QString()) + QStringLiteral("\t-170,60"),
             QStringLiteral("\tTotal\t") + (porPeriodos ? QStringLiteral("\t500.900,40\t636.518,14\t101.479,50") : QString()) + QStringLiteral("\t1.238.898,04")};
-        QCOMPARE(lineas.mid(4), esperadas);
+        QCOMPARE(lineas, esperadas);
 
         // PNG: one A4 landscape page at 150 dpi, with the first series' colour drawn.
         const QString png = ruta(plantilla + QStringLiteral(".png"));
@@ -279,6 +204,347 @@ private Q_SLOTS:
         QVERIFY2(texto.contains(QStringLiteral("No hay datos para los parámetros indicados")), qPrintable(texto));
         QVERIFY(texto.contains(QLatin1String("VENTAS")));
         QVERIFY(!texto.contains(QStringLiteral("Código")));
+    }
+
+    // A sales-like user (credits above debits) reads positive: every amount
+    // as credits minus debits, the groups by their shown total, largest
+    // first, in the table and the chart alike; the header says so.
+    void signo_data() {
+        QTest::addColumn<QString>("plantilla");
+        QTest::newRow("por periodos") << "Rp_RankingCtaTGP3";
+        QTest::newRow("por grupos") << "Rp_RankingCtaTG1";
+    }
+    void signo() {
+        QFETCH(QString, plantilla);
+        const QString pdf = ruta(QStringLiteral("signo.pdf"));
+        auto& r = emiteCorrida(solicitudDeCorrida(plantilla, QStringLiteral("VENTAS|PC6"), pdf));
+        const DatosReporte* datos = r.datos();
+        QVERIFY(datos->invertido);
+        const bool porPeriodos = datos->grafico.disposicion == Disposicion::Periodos;
+        const auto periodos = [&](const char* t) { return porPeriodos ? QString::fromUtf8(t) : QString(); };
+        QCOMPARE(tabla(r.texto()),
+                 (QStringList{QStringLiteral("Nº\tCódigo\tDescripción") +
+                                  periodos("\t01/01/2025 al 31/01/2025\t01/02/2025 al 28/02/2025\t01/03/2025 al 31/03/2025") +
+                                  QStringLiteral("\tTotal"),
+                              QStringLiteral("1\t4.1.02\tVentas a crédito") + periodos("\t500.000,00\t634.567,89\t100.000,00") +
+                                  QStringLiteral("\t1.234.567,89"),
+                              QStringLiteral("2\t4.1.01\tVentas de contado") + periodos("\t1.000,00\t2.000,00\t1.500,00") +
+                                  QStringLiteral("\t4.500,00"),
+                              QStringLiteral("3\t4.1.03\tDevoluciones sobre ventas") + periodos("\t-300,00\t0,00\t-50,00") +
+                                  QStringLiteral("\t-350,00"),
+                              QStringLiteral("\tTotal\t") + periodos("\t500.700,00\t636.567,89\t101.450,00") +
+                                  QStringLiteral("\t1.238.717,89")}));
+        // The chart: the same groups in the same order, positive.
+        const GraficoReporte& g = datos->grafico;
+        const QStringList orden{QStringLiteral("4.1.02"), QStringLiteral("4.1.01"), QStringLiteral("4.1.03")};
+        if (porPeriodos) {
+            QStringList series;
+            for (const SerieGrafico& s : g.series) series << s.codigo;
+            QCOMPARE(series, orden);
+            QCOMPARE(g.series[0].valores, (QList<Moneda>{m("500000"), m("634567.89"), m("100000")}));
+        } else {
+            QCOMPARE(g.categorias, orden);
+            QCOMPARE(g.series[0].valores, (QList<Moneda>{m("1234567.89"), m("4500"), m("-350")}));
+        }
+        const QString texto = pdfATexto(pdf);
+        QVERIFY2(texto.contains(QStringLiteral("Importes: Haber − Debe")), qPrintable(texto));
+        QVERIFY(texto.contains(QStringLiteral("1.234.567,89")));
+        QVERIFY(!texto.contains(QStringLiteral("-1.234.567,89")));
+        QVERIFY(!texto.contains(QStringLiteral("Debe − Haber")));
+    }
+
+    // "Los Primeros" N: the first N groups and one line "Otros (k grupos)"
+    // with the rest, in the table and the chart; "Todos" lists every group.
+    void primeros_data() {
+        QTest::addColumn<QString>("plantilla");
+        QTest::addColumn<int>("primeros");
+        QTest::addColumn<QStringList>("codigos");  // the table's code column, total line included
+        QTest::addColumn<QStringList>("grafico");  // series per period, categories per group
+        QTest::addColumn<QString>("otros");        // the "Otros" line, empty when there is none
+        const QStringList todos{"0009", "0012", "0003", "0101", "0020"};
+        QTest::newRow("Todos") << "Rp_RankingCtaTGP1" << 0 << (todos + QStringList{"Total"}) << todos << "";
+        QTest::newRow("2 por periodos") << "Rp_RankingCtaTGP1" << 2 << QStringList{"0009", "0012", "Otros (3 grupos)", "Total"}
+                                        << QStringList{"0009", "0012", "Otros"}
+                                        << "\tOtros (3 grupos)\t\t5.500,00\t2.250,00\t2.250,00\t10.000,00";
+        QTest::newRow("4 por grupos") << "Rp_RankingCtaTG3" << 4
+                                      << QStringList{"0009", "0012", "0003", "0101", "Otros (1 grupo)", "Total"}
+                                      << QStringList{"0009", "0012", "0003", "0101", "Otros"} << "\tOtros (1 grupo)\t\t1.000,00";
+        QTest::newRow("tantos como grupos") << "Rp_RankingCtaTG3" << 5 << (todos + QStringList{"Total"}) << todos << "";
+    }
+    void primeros() {
+        QFETCH(QString, plantilla);
+        QFETCH(int, primeros);
+        QFETCH(QStringList, codigos);
+        QFETCH(QStringList, grafico);
+        QFETCH(QString, otros);
+        const QString pdf = ruta(QStringLiteral("primeros.pdf"));
+        auto& r = emiteCorrida(solicitudDeCorrida(plantilla, QStringLiteral("VENDEDOR|PC7"), pdf, primeros,
+                                                  QStringLiteral("0001"), QStringLiteral("0200")));
+        const QStringList lineas = tabla(r.texto());
+        QStringList columna;
+        for (const QString& l : lineas.mid(1)) columna << l.section(u'\t', 1, 1);
+        QCOMPARE(columna, codigos);
+        const GraficoReporte& g = r.datos()->grafico;
+        QStringList nombres = g.categorias;
+        if (g.disposicion == Disposicion::Periodos) {
+            nombres.clear();
+            for (const SerieGrafico& s : g.series) nombres << s.codigo;
+        }
+        QCOMPARE(nombres, grafico);
+        QCOMPARE(g.hayOtros, !otros.isEmpty());
+        if (otros.isEmpty()) return;
+        QCOMPARE(lineas.at(lineas.size() - 2), otros);
+        QVERIFY(pdfATexto(pdf).contains(codigos.at(codigos.size() - 2)));
+    }
+
+    // Groups without movement are left out of the printed table and the
+    // chart, and counted in the header; the CSV keeps them.
+    void sinMovimiento() {
+        const QString pdf = ruta(QStringLiteral("sin-movimiento.pdf"));
+        auto& r = emiteCorrida(solicitudDeCorrida(QStringLiteral("Rp_RankingCtaTGP2"), QStringLiteral("VENTAS|PC6"), pdf));
+        QCOMPARE(r.datos()->omitidos, 2);
+        QStringList series;
+        for (const SerieGrafico& s : r.datos()->grafico.series) series << s.codigo;
+        QCOMPARE(series, (QStringList{"4.1.02", "4.1.01", "4.1.03"}));
+        const QString texto = pdfATexto(pdf);
+        QVERIFY2(texto.contains(QStringLiteral("Grupos sin movimiento omitidos: 2")), qPrintable(texto));
+        for (const char* fuera : {"4.1.04", "4.1.05", "Ventas de exportación", "Ventas en consignación"})
+            QVERIFY2(!texto.contains(QString::fromUtf8(fuera)), fuera);
+        const QString csv = ruta(QStringLiteral("sin-movimiento.csv"));
+        emiteCorrida(solicitudDeCorrida(QStringLiteral("Rp_RankingCtaTGP2"), QStringLiteral("VENTAS|PC6"), csv));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(f.readAll()).contains(QStringLiteral("\r\n4.1.04;Ventas de exportación;01/01/2025;01/02/2025;0,00;0,00\r\n")));
+    }
+
+    // Period headings show inclusive dates: a period ends the day before the
+    // next one starts, the last one on the request's "Fecha Hasta".
+    void periodos_data() {
+        QTest::addColumn<QStringList>("guardados");  // FECHAD-FECHAH of each period as stored
+        QTest::addColumn<QString>("fechaHasta");
+        QTest::addColumn<QStringList>("titulos");
+        QTest::newRow("mensual") << QStringList{"01/01/2025-01/02/2025", "01/02/2025-01/03/2025", "01/03/2025-31/03/2025"}
+                                 << "31/3/25"
+                                 << QStringList{"01/01/2025 al 31/01/2025", "01/02/2025 al 28/02/2025", "01/03/2025 al 31/03/2025"};
+        QTest::newRow("diario") << QStringList{"05/01/2025-05/01/2025", "06/01/2025-06/01/2025", "07/01/2025-07/01/2025"}
+                                << "7/1/2025" << QStringList{"05/01/2025", "06/01/2025", "07/01/2025"};
+        QTest::newRow("semanal, la última corta") << QStringList{"01/01/2025-08/01/2025", "08/01/2025-10/01/2025"} << "10/01/2025"
+                                                  << QStringList{"01/01/2025 al 07/01/2025", "08/01/2025 al 10/01/2025"};
+        QTest::newRow("trimestral a mitad de mes") << QStringList{"15/01/2025-15/04/2025", "15/04/2025-30/06/2025"} << "30/06/2025"
+                                                   << QStringList{"15/01/2025 al 14/04/2025", "15/04/2025 al 30/06/2025"};
+        QTest::newRow("sin Fecha Hasta: el fin guardado") << QStringList{"01/01/2025-01/02/2025", "01/02/2025-28/02/2025"} << ""
+                                                         << QStringList{"01/01/2025 al 31/01/2025", "01/02/2025 al 28/02/2025"};
+    }
+    void periodos() {
+        QFETCH(QStringList, guardados);
+        QFETCH(QString, fechaHasta);
+        QFETCH(QStringList, titulos);
+        QList<FilaAuxiliar> filas;
+        for (const QString& p : guardados)
+            filas << FilaAuxiliar{QStringLiteral("4.1"), QStringLiteral("Ventas"), Fechas::parsea(p.section(u'-', 0, 0)),
+                                  Fechas::parsea(p.section(u'-', 1, 1)), m("-10"), std::nullopt};
+        SolicitudReporte s = solicitud(QStringLiteral("Rp_RankingCtaTGP1"), QStringLiteral("X"), QString());
+        s.fechaH = fechaHasta;
+        const PlantillaReporte plantilla = PlantillaReporte::carga(qEnvironmentVariable("RC_BUILD_DIR") + u'/', s.plantilla);
+        const DatosReporte datos = DatosReporte::arma(plantilla, filas, s, QDateTime::currentDateTime());
+        QStringList vistos;
+        for (const PeriodoReporte& p : datos.periodos) vistos << textoPeriodo(p);
+        QCOMPARE(vistos, titulos);
+        QCOMPARE(tabla(MaquetaReporte::texto(datos)).first(), QStringLiteral("Nº\tCódigo\tDescripción\t") + titulos.join(u'\t') +
+                                                                  QStringLiteral("\tTotal"));
+        // The CSV keeps the dates as stored.
+        QVERIFY(QString::fromUtf8(SalidaReporte::textoCsv(datos)).contains(guardados.first().replace(u'-', u';')));
+    }
+
+    // Under the company and the ranking name, every parameter of the run
+    // (the seller range only when given) and the sign of the amounts.
+    void encabezado_data() {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("vendedorD");
+        QTest::addColumn<QString>("vendedorH");
+        QTest::addColumn<int>("primeros");
+        QTest::addColumn<QStringList>("lineas");
+        const QString titulo = QStringLiteral("Totalizado por Periodos y Grupos - Barras");
+        QTest::newRow("por cuenta") << "VENTAS|PC6" << "" << "" << 0
+                                    << QStringList{Empresa, Nombre, titulo, "Cuentas: 4.1 a 4.9", "Agrupación: Cuenta",
+                                                   "Periodicidad: Mensual", "Fechas: del 01/01/2025 al 31/03/2025",
+                                                   "Comprobantes: FC, NC", "Los Primeros: Todos", "Importes: Haber − Debe",
+                                                   "Grupos sin movimiento omitidos: 2"};
+        QTest::newRow("por vendedor") << "VENDEDOR|PC7" << "0001" << "0200" << 2
+                                      << QStringList{Empresa, Nombre, titulo, "Cuentas: 4.1 a 4.9", "Vendedores: 0001 a 0200",
+                                                     "Agrupación: Vendedor", "Periodicidad: Mensual",
+                                                     "Fechas: del 01/01/2025 al 31/03/2025", "Comprobantes: FC, NC",
+                                                     "Los Primeros: 2", "Importes: Haber − Debe", "Grupos sin movimiento omitidos: 1"};
+        QTest::newRow("debe menos haber") << "ANA|PC1" << "" << "" << 0
+                                          << QStringList{Empresa, Nombre, titulo, "Cuentas: 4.1 a 4.9", "Agrupación: Cuenta",
+                                                         "Periodicidad: Mensual", "Fechas: del 01/01/2025 al 31/03/2025",
+                                                         "Comprobantes: FC, NC", "Los Primeros: Todos", "Importes: Debe − Haber"};
+    }
+    void encabezado() {
+        QFETCH(QString, usuario);
+        QFETCH(QString, vendedorD);
+        QFETCH(QString, vendedorH);
+        QFETCH(int, primeros);
+        QFETCH(QStringList, lineas);
+        const QString pdf = ruta(QStringLiteral("encabezado.pdf"));
+        auto& r = emiteCorrida(solicitudDeCorrida(QStringLiteral("Rp_RankingCtaTGP3"), usuario, pdf, primeros, vendedorD, vendedorH));
+        QCOMPARE(r.texto().split(u'\n').mid(0, lineas.size() + 1), lineas + QStringList{tabla(r.texto()).first()});
+        const QString texto = pdfATexto(pdf);
+        for (const QString& l : lineas) QVERIFY2(texto.contains(l), qPrintable(QStringLiteral("falta «%1» en: %2").arg(l, texto)));
+    }
+
+    // The spreadsheet: the header lines, then every group in the report's
+    // order with the shown sign, codes as text, amounts as numbers with
+    // #,##0.00, periods as columns, the total line; the sheet named after
+    // the ranking. Written beside the target and renamed into place.
+    void xlsx_data() {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("hoja");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::addColumn<QStringList>("primeraFila");  // its amounts and total
+        QTest::addColumn<QString>("total");
+        QTest::newRow("vendedores") << "VENDEDOR|PC7" << "VENTAS 1/2: [norte]" << "VENTAS 1_2_ _norte_"
+                                    << QStringList{"0009", "0012", "0003", "0101", "0020", "0007"}
+                                    << QStringList{"9000", "8000", "7000", "24000"} << "49000";
+        QTest::newRow("cuentas") << "VENTAS|PC6" << "VENTAS" << "VENTAS"
+                                 << QStringList{"4.1.02", "4.1.01", "4.1.04", "4.1.05", "4.1.03"}
+                                 << QStringList{"500000", "634567.89", "100000", "1234567.89"} << "1238717.89";
+    }
+    void xlsx() {
+        QFETCH(QString, usuario);
+        QFETCH(QString, nombre);
+        QFETCH(QString, hoja);
+        QFETCH(QStringList, codigos);
+        QFETCH(QStringList, primeraFila);
+        QFETCH(QString, total);
+        const QString archivo = ruta(QStringLiteral("libro.xlsx"));
+        SolicitudReporte s = solicitudDeCorrida(QStringLiteral("Rp_RankingCtaTG3"), usuario, archivo, 2);
+        s.nombre = nombre;
+        emiteCorrida(s);
+        QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("libro.xlsx*")}, QDir::Files), QStringList{"libro.xlsx"});
+        QCOMPARE(nombreDeHoja(archivo), hoja);
+        const QMap<QString, CeldaXlsx> c = leeXlsx(archivo);
+        QCOMPARE(c.value("A1").valor, Empresa);
+        QCOMPARE(c.value("A2").valor, nombre);
+        int t = 1;  // the column titles' row
+        while (t < 40 && c.value(QStringLiteral("A%1").arg(t)).valor != QStringLiteral("Nº")) ++t;
+        const auto celda = [&](char col, int fila) { return c.value(QStringLiteral("%1%2").arg(QLatin1Char(col)).arg(fila)); };
+        QVERIFY(t < 40);
+        QVERIFY(!c.contains(QStringLiteral("A%1").arg(t - 1)));  // a blank line under the header
+        QCOMPARE(celda('A', t - 2).valor, QStringLiteral("Importes: Haber − Debe"));
+        QCOMPARE(celda('B', t).valor, QStringLiteral("Código"));
+        QCOMPARE(celda('D', t).valor, QStringLiteral("01/01/2025 al 31/01/2025"));
+        QCOMPARE(celda('F', t).valor, QStringLiteral("01/03/2025 al 31/03/2025"));
+        QCOMPARE(celda('G', t).valor, QStringLiteral("Total"));
+        for (int i = 0; i < codigos.size(); ++i) {
+            QCOMPARE(celda('B', t + 1 + i).tipo, QStringLiteral("s"));
+            QCOMPARE(celda('B', t + 1 + i).valor, codigos[i]);
+        }
+        for (int k = 0; k < primeraFila.size(); ++k) {
+            const CeldaXlsx importe = celda(char('D' + k), t + 1);
+            QCOMPARE(importe.tipo, QStringLiteral("n"));
+            QCOMPARE(importe.valor.toDouble(), primeraFila[k].toDouble());
+            QCOMPARE(importe.formato, QStringLiteral("#,##0.00"));
+        }
+        const int fin = t + 1 + int(codigos.size());
+        QCOMPARE(celda('B', fin).valor, QStringLiteral("Total"));
+        QCOMPARE(celda('G', fin).valor.toDouble(), total.toDouble());
+        QCOMPARE(celda('G', fin).formato, QStringLiteral("#,##0.00"));
+        QVERIFY(!c.contains(QStringLiteral("B%1").arg(fin + 1)));
+    }
+
+    // Sheet names a spreadsheet accepts.
+    void nombreHoja_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("hoja");
+        QTest::newRow("tal cual") << "VENTAS 2025" << "VENTAS 2025";
+        QTest::newRow("caracteres prohibidos") << "A/B\\C:D*E?F[G]H" << "A_B_C_D_E_F_G_H";
+        QTest::newRow("largo") << "RANKING_DE_VENTAS_POR_VENDEDOR_Y_MES" << "RANKING_DE_VENTAS_POR_VENDEDOR_";
+        QTest::newRow("apóstrofos en los extremos") << "'Cuentas'" << "Cuentas";
+        QTest::newRow("vacío") << "  " << "Ranking";
+    }
+    void nombreHoja() {
+        QFETCH(QString, nombre);
+        QFETCH(QString, hoja);
+        QCOMPARE(SalidaReporte::nombreHoja(nombre), hoja);
+    }
+
+    // The preview saves through its save dialog path: the pages (PDF, PNG)
+    // and the report's data (Excel, CSV); a failed save is told through the
+    // interaction seam, a cancelled one writes nothing.
+    void vistaPreviaGuarda_data() {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("archivo");
+        QTest::newRow("Excel") << "Guardar Excel" << "guardado.xlsx";
+        QTest::newRow("CSV") << "Guardar CSV" << "guardado.csv";
+        QTest::newRow("PDF") << "Guardar PDF" << "guardado.pdf";
+        QTest::newRow("PNG") << "Guardar PNG" << "guardado.png";
+    }
+    void vistaPreviaGuarda() {
+        QFETCH(QString, boton);
+        QFETCH(QString, archivo);
+        emiteCorrida(solicitudDeCorrida(QStringLiteral("Rp_RankingCtaTGP1"), QStringLiteral("VENDEDOR|PC7"), QStringLiteral("pantalla"), 2));
+        QCOMPARE(guion_.vistas.size(), 1);
+        QString respuesta;  // what the save dialog answers
+        std::unique_ptr<QDialog> v(VistaPrevia::crea(guion_.vistas[0], nullptr, [&](const QString&, const QString&, const QString&) {
+            return respuesta;
+        }));
+        QPushButton* b = nullptr;
+        for (QPushButton* x : v->findChildren<QPushButton*>())
+            if (x->text().remove(u'&') == boton) b = x;
+        QVERIFY(b && b->isEnabled());
+
+        QFile::remove(ruta(archivo));
+        respuesta.clear();
+        b->click();
+        QVERIFY(!QFile::exists(ruta(archivo)));
+
+        respuesta = ruta(archivo);
+        b->click();
+        QVERIFY(QFile::exists(respuesta));
+        QCOMPARE(v->findChild<QLabel*>(QStringLiteral("estado"))->text(), QStringLiteral("Guardado en %1").arg(respuesta));
+        if (archivo.endsWith(QLatin1String(".xlsx"))) QCOMPARE(nombreDeHoja(respuesta), Nombre);
+        if (archivo.endsWith(QLatin1String(".csv"))) {
+            QFile f(respuesta);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), SalidaReporte::textoCsv(*Reporte::instancia().datos()));
+        }
+
+        respuesta = ruta(QStringLiteral("no/hay/") + archivo);
+        guion_.mensaje(QStringLiteral("No se puede escribir el archivo del reporte «%1»: la carpeta no existe.").arg(respuesta));
+        b->click();
+        QVERIFY2(guion_.limpio(), qPrintable(guion_.inesperados.join(u'\n')));
+    }
+
+    // A document that is not a report has no data to save.
+    void vistaPreviaSinDatos() {
+        DocumentoVista doc{QStringLiteral("Otro"), 1, QSizeF(100, 100), [](QPainter&, int) {}};
+        std::unique_ptr<QDialog> v(VistaPrevia::crea(doc));
+        int deshabilitados = 0;
+        for (QPushButton* x : v->findChildren<QPushButton*>()) {
+            const QString t = x->text().remove(u'&');
+            if (t == QLatin1String("Guardar Excel") || t == QLatin1String("Guardar CSV")) deshabilitados += x->isEnabled() ? 0 : 1;
+        }
+        QCOMPARE(deshabilitados, 2);
+    }
+
+    // The CSV is the data export of the rows: every group, the stored sign,
+    // the stored dates, in the order of the stored totals.
+    void csvComoSeGuardo() {
+        const QString csv = ruta(QStringLiteral("guardado-como-esta.csv"));
+        emiteCorrida(solicitudDeCorrida(QStringLiteral("Rp_RankingCtaTGP1"), QStringLiteral("VENTAS|PC6"), csv, 1));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString datos = QString::fromUtf8(f.readAll().mid(3));
+        QStringList orden;
+        for (const QString& l : datos.split(QStringLiteral("\r\n")).mid(1))
+            if (!l.startsWith(u';') && !l.isEmpty() && !orden.contains(l.section(u';', 0, 0))) orden << l.section(u';', 0, 0);
+        QCOMPARE(orden, (QStringList{"4.1.03", "4.1.04", "4.1.05", "4.1.01", "4.1.02"}));
+        QVERIFY(datos.startsWith(QStringLiteral("Grupo;Detalle;Desde;Hasta;Importe;Total del grupo\r\n")));
+        QVERIFY(datos.contains(QStringLiteral("\r\n4.1.02;Ventas a crédito;01/02/2025;01/03/2025;-634567,89;-1234567,89\r\n")));
+        QVERIFY(datos.endsWith(QStringLiteral("\r\n;Total general;;;;-1238717,89\r\n")));
+        QVERIFY(!datos.contains(QLatin1String("Otros")));
     }
 
     // Many groups and periods: the table runs over pages (cut into bands of
@@ -362,6 +628,15 @@ private Q_SLOTS:
         QVERIFY(datos.endsWith(QStringLiteral("\r\n;Total general;;;;1238898,04\r\n")));
         QVERIFY(!datos.contains(QLatin1String("9.9.99")));
 
+        // A spreadsheet named in the INI file.
+        const QString xlsx = ruta(QStringLiteral("datos.xlsx"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Reportes]\nDestino=%1\n").arg(xlsx).toUtf8());
+        ini.close();
+        imprime(QStringLiteral("Rp_RankingCtaTGP1"), QStringLiteral("ANA|PC1"), QString());
+        QCOMPARE(r.archivosEscritos(), QStringList{xlsx});
+        QCOMPARE(nombreDeHoja(xlsx), Nombre);
+
         imprime(QStringLiteral("Rp_RankingCtaTGP1"), QStringLiteral("ANA|PC1"), QStringLiteral("Pantalla"));
         QCOMPARE(guion_.vistas.size(), 2);
         QVERIFY(guion_.limpio());
@@ -431,6 +706,8 @@ private Q_SLOTS:
                                              << "No se puede escribir el archivo del reporte";
         QTest::newRow("png en carpeta inexistente") << "Rp_RankingCtaTG2" << s << "no/hay/x.png"
                                                     << int(Reporte::ErrorDeAcceso) << "no/hay/x.png";
+        QTest::newRow("xlsx en carpeta inexistente") << "Rp_RankingCtaTG2" << s << "no/hay/x.xlsx"
+                                                     << int(Reporte::ErrorDeAcceso) << "no/hay/x.xlsx";
         QTest::newRow("destino desconocido") << "Rp_RankingCtaTGP1" << s << "x.doc" << int(ErrorRC::DatoInvalido)
                                              << "El destino del reporte «";
     }
@@ -526,6 +803,58 @@ private Q_SLOTS:
                           par.arg(QStringLiteral("Mensual"))));
         r.emite(solicitud(QStringLiteral("Rp_RankingCtaTGP1"), QStringLiteral("NADIE|PC"),
                           QDir(destino).filePath(QStringLiteral("vacio.png")), Plata));
+    }
+    // Samples of a sales ranking by account and by seller, as a run stores
+    // them (credits above debits, shared period bounds), with every
+    // parameter in the header: set RC_MUESTRAS_REPORTE to a folder.
+    void muestrasVentas() {
+        const QString destino = qEnvironmentVariable("RC_MUESTRAS_REPORTE");
+        if (destino.isEmpty()) QSKIP("RC_MUESTRAS_REPORTE no está definida");
+        QDir().mkpath(destino);
+        static const char* cuentas[][2] = {
+            {"4.1.01.001", "Ventas de mercaderías al contado"}, {"4.1.01.002", "Ventas de mercaderías a crédito"},
+            {"4.1.02.001", "Servicios de instalación"}, {"4.1.03.001", "Ventas de exportación"},
+            {"4.1.04.001", "Devoluciones sobre ventas"}, {"4.1.05.001", "Ventas en consignación"},
+            {"4.2.01.001", "Intereses ganados"}, {"4.2.02.001", "Alquileres cobrados"}};
+        static const char* vendedores[][2] = {
+            {"0001", "Juan Carlos Pérez"}, {"0002", "María Fernanda López"}, {"0003", "Luis Alberto Díaz"},
+            {"0005", "Ana Gómez"}, {"0007", "Pedro Sosa"}, {"0009", "Marta Ruiz"}, {"0012", "Jorge Benítez"},
+            {"0014", "Lucía Fernández"}, {"0015", "Carlos Medina"}, {"0018", "Sofía Romero"},
+            {"0020", "Diego Castro"}, {"0021", "Valeria Acosta"}, {"0030", "Sin asignar"}, {"0101", "Mostrador"}};
+        QRandomGenerator azar(20250101);
+        const auto meses = [&](const QString& usuario, const char* codigo, const char* detalle, qint64 escala) {
+            QList<Fila> f;
+            for (int i = 0; i < 12; ++i) {
+                const QDate ini = d(2025, 1, 1).addMonths(i);
+                const double estacion = 1.0 + 0.3 * std::sin(i * 0.52);
+                const qint64 v = escala == 0 ? 0 : qint64(escala * estacion * (0.8 + 0.4 * azar.generateDouble())) * 100;
+                f << Fila{usuario, QString::fromUtf8(codigo), QString::fromUtf8(detalle), ini,
+                          i < 11 ? ini.addMonths(1) : d(2025, 12, 31), Moneda::desdeDiezmilesimos(v)};
+            }
+            return f;
+        };
+        QList<Fila> filas;
+        for (int c = 0; c < 8; ++c)  // sales are credits; returns a debit; consignment without movement
+            filas << meses(QStringLiteral("MUESTRA|VENTAS"), cuentas[c][0], cuentas[c][1],
+                           c == 5 ? 0 : c == 4 ? 350000 : -9000000 / (c + 1));
+        for (int v = 0; v < 14; ++v)
+            filas << meses(QStringLiteral("MUESTRA|VENDEDORES"), vendedores[v][0], vendedores[v][1], v == 12 ? 0 : -4200000 / (v + 2));
+        carga(filas);
+        const auto pide = [&](const char* plantilla, const QString& usuario, const QString& archivo, int primeros, bool porVendedor) {
+            SolicitudReporte s = solicitudDeCorrida(QLatin1String(plantilla), usuario, QDir(destino).filePath(archivo), primeros,
+                                                    porVendedor ? QStringLiteral("0001") : QString(),
+                                                    porVendedor ? QStringLiteral("0199") : QString());
+            s.empresa = QStringLiteral("Distribuidora del Plata S.A.");
+            s.nombre = porVendedor ? QStringLiteral("VENTAS POR VENDEDOR 2025") : QStringLiteral("VENTAS 2025");
+            s.fechaH = QStringLiteral("31/12/25");
+            s.comprobantes = QStringList{QStringLiteral("FC"), QStringLiteral("NC"), QStringLiteral("ND"), QStringLiteral("TK")};
+            emiteCorrida(s);
+        };
+        pide("Rp_RankingCtaTGP3", QStringLiteral("MUESTRA|VENTAS"), QStringLiteral("ventas-periodos.png"), 0, false);
+        pide("Rp_RankingCtaTG3", QStringLiteral("MUESTRA|VENTAS"), QStringLiteral("ventas-grupos.png"), 0, false);
+        pide("Rp_RankingCtaTGP1", QStringLiteral("MUESTRA|VENDEDORES"), QStringLiteral("vendedores-periodos.png"), 8, true);
+        pide("Rp_RankingCtaTG2", QStringLiteral("MUESTRA|VENDEDORES"), QStringLiteral("vendedores-grupos.png"), 0, true);
+        pide("Rp_RankingCtaTGP1", QStringLiteral("MUESTRA|VENDEDORES"), QStringLiteral("vendedores.xlsx"), 8, true);
     }
 };
 

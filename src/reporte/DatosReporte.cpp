@@ -1,4 +1,5 @@
 #include "DatosReporte.h"
+#include "PresentacionReporte.h"
 #include "base/Fechas.h"
 #include <QMap>
 #include <algorithm>
@@ -8,11 +9,34 @@ QString DatosReporte::formula(const QString& nombre) const {
     return formulas.value(nombre.toLower());
 }
 
+QStringList DatosReporte::encabezado() const {
+    QStringList l = parametros;
+    if (omitidos > 0) l << QStringLiteral("Grupos sin movimiento omitidos: %1").arg(omitidos);
+    return l;
+}
+
+bool GrupoReporte::sinMovimiento() const {
+    if (!total.esCero()) return false;
+    return std::all_of(importes.cbegin(), importes.cend(), [](const Moneda& m) { return m.esCero(); });
+}
+
+QString textoGrupos(int n) {
+    return n == 1 ? QStringLiteral("1 grupo") : QStringLiteral("%1 grupos").arg(n);
+}
+
+QString textoPeriodo(const PeriodoReporte& p) {
+    if (!p.desde.isValid()) return QStringLiteral("—");
+    if (!p.ultimoDia.isValid() || p.ultimoDia == p.desde) return Fechas::textoCorto(p.desde);
+    return Fechas::textoCorto(p.desde) + QStringLiteral(" al ") + Fechas::textoCorto(p.ultimoDia);
+}
+
+QString textoSigno(bool invertido) {
+    return invertido ? QStringLiteral("Importes: Haber − Debe") : QStringLiteral("Importes: Debe − Haber");
+}
+
 namespace {
 // Sorting key of a period: rows without a date come first.
 qint64 clavePeriodo(const std::optional<QDate>& d) { return d && d->isValid() ? d->toJulianDay() : LLONG_MIN; }
-
-Moneda absoluto(Moneda m) { return m < Moneda() ? -m : m; }
 
 // The periods by start date, each with the end date of its first row; and
 // the index of each period by its key.
@@ -21,7 +45,7 @@ QHash<qint64, int> armaPeriodos(DatosReporte& d, const QList<FilaAuxiliar>& fila
     for (const FilaAuxiliar& f : filas) {
         const qint64 k = clavePeriodo(f.desde);
         if (!periodos.contains(k))
-            periodos.insert(k, {f.desde.value_or(QDate()), f.hasta.value_or(QDate())});
+            periodos.insert(k, {f.desde.value_or(QDate()), f.hasta.value_or(QDate()), QDate()});
     }
     QHash<qint64, int> indicePeriodo;
     for (auto it = periodos.cbegin(); it != periodos.cend(); ++it) {
@@ -29,6 +53,23 @@ QHash<qint64, int> armaPeriodos(DatosReporte& d, const QList<FilaAuxiliar>& fila
         d.periodos << it.value();
     }
     return indicePeriodo;
+}
+
+// Each period's last day: the day before the next one starts (a daily
+// period's own day), and "Fecha Hasta" for the last one.
+void ultimosDias(QList<PeriodoReporte>& periodos, const QString& fechaHasta) {
+    for (qsizetype i = 0; i < periodos.size(); ++i) {
+        PeriodoReporte& p = periodos[i];
+        if (!p.desde.isValid()) continue;
+        if (i + 1 < periodos.size()) {
+            const QDate siguiente = periodos[i + 1].desde;
+            p.ultimoDia = siguiente.isValid() && siguiente > p.desde ? siguiente.addDays(-1) : p.hasta;
+        } else {
+            const std::optional<QDate> h = Fechas::parsea(fechaHasta.trimmed());
+            p.ultimoDia = h && *h >= p.desde ? *h : p.hasta;
+        }
+        if (!p.ultimoDia.isValid() || p.ultimoDia < p.desde) p.ultimoDia = p.desde;
+    }
 }
 
 // The groups by code (as stored; codes are compared as text), in the order
@@ -66,14 +107,6 @@ QList<GrupoReporte> armaGrupos(const QList<FilaAuxiliar>& filas, const QHash<qin
     return grupos;
 }
 
-// Ranking order: total, largest first; ties by code.
-void ordenaGrupos(QList<GrupoReporte>& grupos) {
-    std::stable_sort(grupos.begin(), grupos.end(), [](const GrupoReporte& a, const GrupoReporte& b) {
-        if (a.total != b.total) return a.total > b.total;
-        return a.codigo < b.codigo;
-    });
-}
-
 void sumaTotales(DatosReporte& d) {
     const qsizetype nP = d.periodos.size();
     d.totalesPeriodo.resize(nP);
@@ -82,84 +115,31 @@ void sumaTotales(DatosReporte& d) {
         for (qsizetype p = 0; p < nP; ++p) d.totalesPeriodo[p] += g.importes[p];
     }
 }
-
-// Which groups the chart shows one by one: the `limite` largest by absolute
-// total (every group when there are no more).
-QList<bool> gruposGraficados(const QList<GrupoReporte>& grupos, qsizetype limite) {
-    QList<qsizetype> porMagnitud(grupos.size());
-    for (qsizetype i = 0; i < porMagnitud.size(); ++i) porMagnitud[i] = i;
-    std::stable_sort(porMagnitud.begin(), porMagnitud.end(), [&](qsizetype a, qsizetype b) {
-        return absoluto(grupos[a].total) > absoluto(grupos[b].total);
-    });
-    QList<bool> graficado(grupos.size(), grupos.size() <= limite);
-    for (qsizetype i = 0; i < porMagnitud.size() && i < limite; ++i) graficado[porMagnitud[i]] = true;
-    return graficado;
-}
-
-// Per period: the periods' start dates on the x axis, a series per charted
-// group, then "Otros" with the rest summed per period.
-void seriesPorPeriodo(const DatosReporte& d, const QList<bool>& graficado, const QString& detalleOtros, GraficoReporte& gr) {
-    const qsizetype nP = d.periodos.size();
-    for (const PeriodoReporte& p : d.periodos) {
-        gr.categorias << (p.desde.isValid() ? Fechas::textoCorto(p.desde) : QStringLiteral("—"));
-        gr.fechas << p.desde;
-    }
-    SerieGrafico otros{textoOtros(), detalleOtros, QList<Moneda>(nP), true};
-    for (qsizetype i = 0; i < d.grupos.size(); ++i) {
-        const GrupoReporte& g = d.grupos[i];
-        if (graficado[i]) gr.series << SerieGrafico{g.codigo, g.detalle, g.importes, false};
-        else for (qsizetype p = 0; p < nP; ++p) otros.valores[p] += g.importes[p];
-    }
-    if (gr.hayOtros) gr.series << otros;
-}
-
-// Per group: the charted groups' codes on the x axis, then "Otros", and one
-// series with their totals (the rest summed).
-void seriesPorGrupo(const DatosReporte& d, const QList<bool>& graficado, const QString& detalleOtros, GraficoReporte& gr) {
-    SerieGrafico total{QStringLiteral("Total"), QStringLiteral("Total del grupo"), {}, false};
-    Moneda resto;
-    for (qsizetype i = 0; i < d.grupos.size(); ++i) {
-        const GrupoReporte& g = d.grupos[i];
-        if (graficado[i]) {
-            gr.categorias << g.codigo;
-            gr.detallesCategorias << g.detalle;
-            total.valores << g.total;
-        } else resto += g.total;
-    }
-    if (gr.hayOtros) {
-        gr.categorias << textoOtros();
-        gr.detallesCategorias << detalleOtros;
-        total.valores << resto;
-    }
-    if (!d.grupos.isEmpty()) gr.series << total;
-}
-
-// The chart: the largest groups by absolute total, kept in ranking order.
-GraficoReporte armaGrafico(const DatosReporte& d) {
-    const PlantillaReporte& plantilla = d.plantilla;
-    GraficoReporte gr;
-    gr.tipo = plantilla.grafico;
-    gr.disposicion = plantilla.disposicion;
-    const qsizetype limite = plantilla.gruposEnGrafico;
-    const QList<bool> graficado = gruposGraficados(d.grupos, limite);
-    gr.hayOtros = d.grupos.size() > limite;
-    const QString detalleOtros = QStringLiteral("Resto: %1 grupos").arg(d.grupos.size() - limite);
-    if (plantilla.disposicion == Disposicion::Periodos) seriesPorPeriodo(d, graficado, detalleOtros, gr);
-    else seriesPorGrupo(d, graficado, detalleOtros, gr);
-    return gr;
-}
 }  // namespace
 
+void PresentacionReporte::ordena(QList<GrupoReporte>& grupos) {
+    std::stable_sort(grupos.begin(), grupos.end(), [](const GrupoReporte& a, const GrupoReporte& b) {
+        if (a.total != b.total) return a.total > b.total;
+        return a.codigo < b.codigo;
+    });
+}
+
 DatosReporte DatosReporte::arma(const PlantillaReporte& plantilla, const QList<FilaAuxiliar>& filas,
-                                const QHash<QString, QString>& formulas, const QDateTime& impreso) {
+                                const SolicitudReporte& s, const QDateTime& impreso) {
     DatosReporte d;
     d.plantilla = plantilla;
-    d.formulas = formulas;
+    d.formulas = {{QStringLiteral("empresa"), s.empresa},
+                  {QStringLiteral("nombrerep"), s.nombre},
+                  {QStringLiteral("parametros"), s.parametros}};
     d.impreso = impreso;
+    d.primeros = s.primeros > 0 ? s.primeros : 0;
     const QHash<qint64, int> indicePeriodo = armaPeriodos(d, filas);
+    ultimosDias(d.periodos, s.fechaH);
     d.grupos = armaGrupos(filas, indicePeriodo, d.periodos.size());
-    ordenaGrupos(d.grupos);
+    PresentacionReporte::ordena(d.grupos);
     sumaTotales(d);
-    d.grafico = armaGrafico(d);
+    PresentacionReporte::arma(d);
+    d.parametros = PresentacionReporte::parametros(s, d);
+    d.grafico = PresentacionReporte::grafico(d);
     return d;
 }

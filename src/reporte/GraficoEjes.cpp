@@ -72,7 +72,7 @@ Escala escalaDe(double lo, double hi) {
     hi = std::max(hi, 0.0);
     if (hi - lo < 1e-9) hi = lo + 1;
     s.paso = redondeaPaso((hi - lo) / 6.0);
-    s.minimo = std::floor(lo / s.paso - 1e-9) * s.paso;
+    s.minimo = std::floor(lo / s.paso + 1e-9) * s.paso;  // zero itself is the bottom of an all-positive chart
     s.maximo = std::ceil(hi / s.paso - 1e-9) * s.paso;
     if (s.maximo - s.minimo < s.paso) s.maximo = s.minimo + s.paso;
     s.decimales = s.paso < 1 ? 2 : 0;

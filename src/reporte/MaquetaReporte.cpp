@@ -1,7 +1,7 @@
 #include "MaquetaReporte.h"
 #include "Dibujo.h"
 #include "Grafico.h"
-#include "base/Fechas.h"
+#include "MaquetaEstilo.h"
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -9,40 +9,28 @@
 
 using namespace Dibujo;
 
+using namespace MaquetaEstilo;
+
 namespace {
-constexpr double Margen = 28;
-constexpr double InicioPrimera = 86;   // below the full header
-constexpr double InicioOtras = 46;     // below the short header
-constexpr double Fondo = AltoPagina - 38;  // above the footer
 constexpr double AltoGrafico = 250, AltoGraficoMinimo = 190;
 constexpr double AltoRotulo = 13;
 constexpr double Separacion = 12;
 constexpr double Relleno = 3.5;        // inside each cell
 constexpr double AnchoDetalleMinimo = 120;
-
-const QColor FondoTitulos(0x34, 0x49, 0x5e);
-const QColor FondoAlterno(0xf3, 0xf5, 0xf8);
-const QColor FondoTotal(0xe2, 0xe7, 0xee);
-const QColor Tinta(0x1e, 0x1e, 0x1e);
-
-QString textoImporte(const Moneda& m) { return m.textoEs(2); }
-QString impreso(const QDateTime& t) {
-    return QStringLiteral("Impreso el %1 %2").arg(Fechas::textoCorto(t.date()), t.time().toString(QStringLiteral("HH:mm")));
-}
-QString textoFecha(const QDate& d) { return d.isValid() ? Fechas::textoCorto(d) : QStringLiteral("—"); }
 }  // namespace
 
 MaquetaReporte::MaquetaReporte(std::shared_ptr<const DatosReporte> datos) : d_(std::move(datos)) { arma(); }
 
 void MaquetaReporte::arma() {
-    grafico_ = QRectF(Margen, InicioPrimera, AnchoPagina - 2 * Margen, AltoGrafico);
-    if (d_->vacio()) {
+    armaEncabezado();
+    grafico_ = QRectF(Margen, inicioPrimera_, AnchoPagina - 2 * Margen, AltoGrafico);
+    if (d_->sinFilas()) {
         paginas_ = {Pagina{}};
         return;
     }
-    // Column titles of periods longer than a day also show the end date.
+    // Column titles of periods longer than a day also show the last day.
     conHasta_ = false;
-    for (const PeriodoReporte& p : d_->periodos) conHasta_ = conHasta_ || p.hasta != p.desde;
+    for (const PeriodoReporte& p : d_->periodos) conHasta_ = conHasta_ || (p.ultimoDia.isValid() && p.ultimoDia != p.desde);
 
     AnchosColumnas a{};
     const int nBandas = eligeLetraYBandas(a);
@@ -60,11 +48,12 @@ int MaquetaReporte::periodosEnTabla() const {
 MaquetaReporte::AnchosColumnas MaquetaReporte::mideColumnas(double letra) const {
     const DatosReporte& d = *d_;
     AnchosColumnas a{};
-    a.puesto = std::max(ancho(QString::number(d.grupos.size()), letra, Letra::Estrecha),
+    a.puesto = std::max(ancho(QString::number(d.filas.size()), letra, Letra::Estrecha),
                         ancho(QStringLiteral("Nº"), letra, Letra::EstrechaNegrita)) + 2 * Relleno;
     double cod = ancho(QStringLiteral("Código"), letra, Letra::EstrechaNegrita);
     double det = 0;
-    for (const GrupoReporte& g : d.grupos) {
+    for (const GrupoReporte& g : d.filas) {
+        if (g.esOtros()) continue;  // its label runs on into the description
         cod = std::max(cod, ancho(g.codigo, letra, Letra::Estrecha));
         det = std::max(det, ancho(g.detalle, letra, Letra::Estrecha));
     }
@@ -72,22 +61,22 @@ MaquetaReporte::AnchosColumnas MaquetaReporte::mideColumnas(double letra) const 
     a.detalle = std::clamp(det + 2 * Relleno, AnchoDetalleMinimo, 300.0);
     a.periodo = anchoPeriodos(letra) + 2 * Relleno;
     double tot = std::max(ancho(QStringLiteral("Total"), letra, Letra::EstrechaNegrita),
-                          ancho(textoImporte(d.totalGeneral), letra, Letra::EstrechaNegrita));
-    for (const GrupoReporte& g : d.grupos) tot = std::max(tot, ancho(textoImporte(g.total), letra, Letra::Estrecha));
+                          ancho(textoImporte(d.totalMostrado), letra, Letra::EstrechaNegrita));
+    for (const GrupoReporte& g : d.filas) tot = std::max(tot, ancho(textoImporte(g.total), letra, Letra::Estrecha));
     a.total = tot + 2 * Relleno;
     return a;
 }
 
-// The widest text of any period column: its title (one or two dates), its
-// total or one of its amounts. Every period column is that wide.
+// The widest text of any period column: its title (its first and last day),
+// its total or one of its amounts. Every period column is that wide.
 double MaquetaReporte::anchoPeriodos(double letra) const {
     const DatosReporte& d = *d_;
     double per = 0;
     for (int p = 0; p < periodosEnTabla(); ++p) {
         per = std::max(per, ancho(textoFecha(d.periodos[p].desde), letra, Letra::EstrechaNegrita));
-        if (conHasta_) per = std::max(per, ancho(QStringLiteral("al ") + textoFecha(d.periodos[p].hasta), letra - 0.5, Letra::Estrecha));
-        per = std::max(per, ancho(textoImporte(d.totalesPeriodo[p]), letra, Letra::EstrechaNegrita));
-        for (const GrupoReporte& g : d.grupos) per = std::max(per, ancho(textoImporte(g.importes[p]), letra, Letra::Estrecha));
+        if (conHasta_) per = std::max(per, ancho(QStringLiteral("al ") + textoFecha(d.periodos[p].ultimoDia), letra - 0.5, Letra::Estrecha));
+        per = std::max(per, ancho(textoImporte(d.totalesMostrados[p]), letra, Letra::EstrechaNegrita));
+        for (const GrupoReporte& g : d.filas) per = std::max(per, ancho(textoImporte(g.importes[p]), letra, Letra::Estrecha));
     }
     return per;
 }
@@ -124,7 +113,7 @@ void MaquetaReporte::armaBandas(const AnchosColumnas& a, int nBandas) {
         Banda banda = armaBanda(a, p0, p1);
         if (nBandas > 1)
             banda.rotulo = QStringLiteral("Períodos del %1 al %2 (%3 de %4)")
-                               .arg(textoFecha(d.periodos[p0].desde), textoFecha(d.periodos[p1 - 1].hasta))
+                               .arg(textoFecha(d.periodos[p0].desde), textoFecha(d.periodos[p1 - 1].ultimoDia))
                                .arg(b + 1)
                                .arg(nBandas);
         bandas_ << banda;
@@ -159,7 +148,7 @@ double MaquetaReporte::altoBanda(int banda, int filas) const {
 
 // Flow the bands' rows over the pages; the total row is the last row.
 void MaquetaReporte::repartePaginas() {
-    const int filas = int(d_->grupos.size()) + 1;
+    const int filas = filasTabla();
     // A table (or first band) that would leave a few rows for page 2 takes
     // their room from the chart.
     const double falta = grafico_.bottom() + Separacion + altoBanda(0, filas) - Fondo;
@@ -202,16 +191,16 @@ void MaquetaReporte::nuevaPagina(double& y) {
     y = InicioOtras;
 }
 
-QString MaquetaReporte::celda(const Columna& c, int fila, bool* negativo) const {
-    const DatosReporte& d = *d_;
-    const bool total = fila >= d.grupos.size();
+QString MaquetaReporte::celda(const DatosReporte& d, TipoColumna tipo, int periodo, int fila, bool* negativo) {
+    const bool total = fila >= d.filas.size();
+    const GrupoReporte* g = total ? nullptr : &d.filas[fila];
     Moneda m;
-    switch (c.tipo) {
-    case TipoColumna::Puesto: return total ? QString() : QString::number(fila + 1);
-    case TipoColumna::Codigo: return total ? QStringLiteral("Total") : d.grupos[fila].codigo;
-    case TipoColumna::Detalle: return total ? QString() : d.grupos[fila].detalle;
-    case TipoColumna::Periodo: m = total ? d.totalesPeriodo[c.periodo] : d.grupos[fila].importes[c.periodo]; break;
-    case TipoColumna::Total: m = total ? d.totalGeneral : d.grupos[fila].total; break;
+    switch (tipo) {
+    case TipoColumna::Puesto: return total || g->esOtros() ? QString() : QString::number(fila + 1);
+    case TipoColumna::Codigo: return total ? QStringLiteral("Total") : g->esOtros() ? g->detalle : g->codigo;
+    case TipoColumna::Detalle: return total || g->esOtros() ? QString() : g->detalle;
+    case TipoColumna::Periodo: m = total ? d.totalesMostrados[periodo] : g->importes[periodo]; break;
+    case TipoColumna::Total: m = total ? d.totalMostrado : g->total; break;
     }
     if (negativo) *negativo = m < Moneda();
     return textoImporte(m);
@@ -230,7 +219,7 @@ void MaquetaReporte::pinta(QPainter& p, int pagina) const {
 
     pintaEncabezado(p, pagina);
     if (pagina == 0) {
-        if (d_->vacio()) {
+        if (d_->sinFilas()) {
             p.setPen(QPen(QColor(0xb8, 0xc0, 0xcc), 0.8, Qt::DashLine));
             p.setBrush(QColor(0xf7, 0xf8, 0xfa));
             p.drawRect(grafico_);
@@ -244,55 +233,6 @@ void MaquetaReporte::pinta(QPainter& p, int pagina) const {
     for (const Tramo& t : paginas_[pagina].tramos) pintaTramo(p, t);
     pintaPie(p, pagina);
     p.restore();
-}
-
-void MaquetaReporte::pintaEncabezado(QPainter& p, int pagina) const {
-    const DatosReporte& d = *d_;
-    const double ancho = AnchoPagina - 2 * Margen;
-    const QString empresa = d.formula(QStringLiteral("empresa")).trimmed();
-    const QString nombre = d.formula(QStringLiteral("NOMBREREP")).trimmed();
-    const QString parametros = d.formula(QStringLiteral("Parametros")).trimmed();
-    const double anchoTitulo = Dibujo::ancho(d.plantilla.titulo, 8, Letra::Normal) + 4;
-    if (pagina == 0) {
-        fuente(p, 8, Letra::Normal);
-        p.setPen(colorTextoSuave());
-        Dibujo::texto(p, QRectF(Margen, 24, ancho, 14), Qt::AlignRight | Qt::AlignVCenter, d.plantilla.titulo);
-        fuente(p, 11, Letra::Negrita);
-        p.setPen(Tinta);
-        Dibujo::texto(p, QRectF(Margen, 22, ancho - anchoTitulo - 10, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   recorta(empresa, 11, Letra::Negrita, ancho - anchoTitulo - 10));
-        fuente(p, 16, Letra::Negrita);
-        p.setPen(FondoTitulos);
-        Dibujo::texto(p, QRectF(Margen, 39, ancho, 22), Qt::AlignLeft | Qt::AlignVCenter, recorta(nombre, 16, Letra::Negrita, ancho));
-        fuente(p, 8.5, Letra::Normal);
-        p.setPen(Tinta);
-        Dibujo::texto(p, QRectF(Margen, 62, ancho, 12), Qt::AlignLeft | Qt::AlignVCenter, recorta(parametros, 8.5, Letra::Normal, ancho));
-        p.setPen(QPen(FondoTitulos, 1.0));
-        p.drawLine(QPointF(Margen, 78), QPointF(AnchoPagina - Margen, 78));
-    } else {
-        fuente(p, 7.5, Letra::Normal);
-        p.setPen(colorTextoSuave());
-        Dibujo::texto(p, QRectF(Margen, 22, ancho, 12), Qt::AlignRight | Qt::AlignVCenter, d.plantilla.titulo);
-        QString linea = empresa;
-        if (!nombre.isEmpty()) linea += (linea.isEmpty() ? QString() : QStringLiteral("  ·  ")) + nombre;
-        fuente(p, 8.5, Letra::Negrita);
-        p.setPen(Tinta);
-        Dibujo::texto(p, QRectF(Margen, 22, ancho - anchoTitulo - 10, 12), Qt::AlignLeft | Qt::AlignVCenter,
-                   recorta(linea, 8.5, Letra::Negrita, ancho - anchoTitulo - 10));
-        p.setPen(QPen(FondoTitulos, 0.8));
-        p.drawLine(QPointF(Margen, 37), QPointF(AnchoPagina - Margen, 37));
-    }
-}
-
-void MaquetaReporte::pintaPie(QPainter& p, int pagina) const {
-    const double y = AltoPagina - 30;
-    p.setPen(QPen(QColor(0xc4, 0xca, 0xd3), 0.5));
-    p.drawLine(QPointF(Margen, y), QPointF(AnchoPagina - Margen, y));
-    fuente(p, 7, Letra::Normal);
-    p.setPen(colorTextoSuave());
-    const QRectF r(Margen, y + 2, AnchoPagina - 2 * Margen, 11);
-    Dibujo::texto(p, r, Qt::AlignLeft | Qt::AlignVCenter, impreso(d_->impreso));
-    Dibujo::texto(p, r, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(paginas()));
 }
 
 void MaquetaReporte::pintaTramo(QPainter& p, const Tramo& t) const {
@@ -346,14 +286,16 @@ void MaquetaReporte::pintaTituloPeriodo(QPainter& p, const QRectF& r, double y, 
     Dibujo::texto(p, arriba, Qt::AlignRight | Qt::AlignVCenter, textoFecha(per.desde));
     fuente(p, letra_ - 0.5, Letra::Estrecha);
     p.setPen(QColor(0xd5, 0xdc, 0xe4));
-    Dibujo::texto(p, abajo, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("al ") + textoFecha(per.hasta));
+    Dibujo::texto(p, abajo, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("al ") + textoFecha(per.ultimoDia));
     p.setPen(Qt::white);
 }
 
-// Row `fila` of band `b` at `y`: a group (every other one shaded), or the
-// total row under a rule.
+// Row `fila` of band `b` at `y`: a group (every other one shaded), the
+// "Otros" line, or the total row under a rule. The labels "Otros (k grupos)"
+// and "Total" run on into the description's column.
 void MaquetaReporte::pintaFila(QPainter& p, const Banda& b, int fila, double y) const {
-    const bool total = fila >= d_->grupos.size();
+    const bool total = fila >= d_->filas.size();
+    const bool otros = !total && d_->filas[fila].esOtros();
     const QRectF r(Margen, y, b.ancho, altoFila_);
     if (total) {
         p.fillRect(r, FondoTotal);
@@ -364,56 +306,18 @@ void MaquetaReporte::pintaFila(QPainter& p, const Banda& b, int fila, double y) 
     }
     for (const Columna& c : b.columnas) {
         bool negativo = false;
-        QString valor = celda(c, fila, &negativo);
+        QString valor = celda(*d_, c.tipo, c.periodo, fila, &negativo);
         const Letra letra = total ? Letra::EstrechaNegrita : Letra::Estrecha;
         QRectF rc(c.x + Relleno, y, c.ancho - 2 * Relleno, altoFila_);
         Qt::Alignment al = Qt::AlignRight | Qt::AlignVCenter;
         if (c.tipo == TipoColumna::Codigo || c.tipo == TipoColumna::Detalle) {
             al = Qt::AlignLeft | Qt::AlignVCenter;
-            if (!total) valor = recorta(valor, letra_, letra, rc.width());
+            if (total || otros) rc.setWidth(rc.width() + 200);
+            else valor = recorta(valor, letra_, letra, rc.width());
         }
         fuente(p, letra_, letra);
-        p.setPen(negativo ? colorNegativo() : c.tipo == TipoColumna::Puesto ? colorTextoSuave() : Tinta);
-        if (total && c.tipo == TipoColumna::Codigo) rc.setWidth(rc.width() + 200);  // "Total" may run into the description
+        const bool suave = c.tipo == TipoColumna::Puesto || (otros && c.tipo == TipoColumna::Codigo);
+        p.setPen(negativo ? colorNegativo() : suave ? colorTextoSuave() : Tinta);
         Dibujo::texto(p, rc, al, valor);
     }
-}
-
-QString MaquetaReporte::texto(const DatosReporte& d) {
-    QStringList l;
-    l << d.formula(QStringLiteral("empresa")).trimmed() << d.formula(QStringLiteral("NOMBREREP")).trimmed()
-      << d.formula(QStringLiteral("Parametros")).trimmed() << d.plantilla.titulo;
-    if (d.vacio()) {
-        l << textoSinDatos();
-        return l.join(u'\n') + u'\n';
-    }
-    const bool porPeriodos = d.plantilla.disposicion == Disposicion::Periodos;
-    QStringList t{QStringLiteral("Nº"), QStringLiteral("Código"), QStringLiteral("Descripción")};
-    if (porPeriodos)
-        for (const PeriodoReporte& p : d.periodos) t << textoFecha(p.desde);
-    t << QStringLiteral("Total");
-    l << t.join(u'\t');
-    for (qsizetype i = 0; i <= d.grupos.size(); ++i) {
-        const bool total = i == d.grupos.size();
-        QStringList f;
-        if (total) f << QString() << QStringLiteral("Total") << QString();
-        else f << QString::number(i + 1) << d.grupos[i].codigo << d.grupos[i].detalle;
-        if (porPeriodos)
-            for (qsizetype p = 0; p < d.periodos.size(); ++p)
-                f << textoImporte(total ? d.totalesPeriodo[p] : d.grupos[i].importes[p]);
-        f << textoImporte(total ? d.totalGeneral : d.grupos[i].total);
-        l << f.join(u'\t');
-    }
-    return l.join(u'\n') + u'\n';
-}
-
-DocumentoVista MaquetaReporte::documento(std::shared_ptr<const DatosReporte> datos) {
-    auto m = std::make_shared<MaquetaReporte>(datos);
-    DocumentoVista doc;
-    const QString nombre = datos->formula(QStringLiteral("NOMBREREP")).trimmed();
-    doc.titulo = nombre.isEmpty() ? datos->plantilla.titulo : nombre + QStringLiteral(" — ") + datos->plantilla.titulo;
-    doc.paginas = m->paginas();
-    doc.tamanoPagina = QSizeF(AnchoPagina, AltoPagina);
-    doc.pinta = [m](QPainter& p, int pagina) { m->pinta(p, pagina); };
-    return doc;
 }

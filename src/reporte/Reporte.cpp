@@ -60,7 +60,7 @@ QList<FilaAuxiliar> Reporte::leeFilas(const QString& usuario) {
 }
 
 namespace {
-enum class Salida { Pantalla, Impresora, Pdf, Png, Csv };
+enum class Salida { Pantalla, Impresora, Pdf, Png, Csv, Xlsx };
 
 // The destination asked for, or the settings file's when none was.
 QString destinoEfectivo(const QString& pedido) {
@@ -77,9 +77,10 @@ Salida tipoDeSalida(const QString& destino) {
     if (destino.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) return Salida::Pdf;
     if (destino.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) return Salida::Png;
     if (destino.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) return Salida::Csv;
+    if (destino.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) return Salida::Xlsx;
     throw ErrorRC(ErrorRC::DatoInvalido,
                   QStringLiteral("El destino del reporte «%1» no se reconoce: debe ser pantalla, impresora o un "
-                                 "archivo .pdf, .png o .csv.")
+                                 "archivo .pdf, .png, .csv o .xlsx.")
                       .arg(destino));
 }
 }  // namespace
@@ -121,26 +122,24 @@ void Reporte::emite(const SolicitudReporte& s) {
     const Salida salida = tipoDeSalida(destino);
 
     // Pages are laid out with fonts: that needs the graphical application
-    // (the data alone, for CSV, does not).
+    // (the data alone, for CSV and XLSX, does not).
+    const bool soloDatos = salida == Salida::Csv || salida == Salida::Xlsx;
     const bool grafica = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (!grafica && salida != Salida::Csv)
+    if (!grafica && !soloDatos)
         throw ErrorRC(ErrorRC::LlamadaInvalida,
                       QStringLiteral("El reporte no puede dibujarse: el programa no inició su parte gráfica."));
 
-    const QHash<QString, QString> textos{{QStringLiteral("empresa"), s.empresa},
-                                         {QStringLiteral("nombrerep"), s.nombre},
-                                         {QStringLiteral("parametros"), s.parametros}};
     std::shared_ptr<const DatosReporte> datos;
     try {
         datos = std::make_shared<const DatosReporte>(
-            DatosReporte::arma(plantilla, leeFilas(s.usuario), textos, QDateTime::currentDateTime()));
+            DatosReporte::arma(plantilla, leeFilas(s.usuario), s, QDateTime::currentDateTime()));
     } catch (const DesbordeMoneda&) {
         throw ErrorRC(ErrorRC::Desborde, QStringLiteral("Un importe o un total del reporte queda fuera del rango de la "
                                                         "moneda (±922.337.203.685.477,5807)."));
     }
     datos_ = datos;
-    // A CSV file needs the data only; pages are laid out for the other destinations.
-    documento_ = salida != Salida::Csv ? MaquetaReporte::documento(datos) : DocumentoVista{};
+    // A CSV or XLSX file needs the data only; pages are laid out for the other destinations.
+    documento_ = !soloDatos ? MaquetaReporte::documento(datos) : DocumentoVista{};
     archivos_.clear();
     destinoUsado_ = destino;
 
@@ -162,6 +161,10 @@ void Reporte::emite(const SolicitudReporte& s) {
         break;
     case Salida::Csv:
         SalidaReporte::csv(*datos, destino);
+        archivos_ << destino;
+        break;
+    case Salida::Xlsx:
+        SalidaReporte::xlsx(*datos, destino);
         archivos_ << destino;
         break;
     }

@@ -13,7 +13,10 @@
 //     *.csv             the data: one line per group and period (UTF-8 with
 //                       BOM, ';' separated, amounts with decimal comma and no
 //                       thousands mark), then one line per period total and
-//                       the general total.
+//                       the general total; every group, amounts as stored.
+//     *.xlsx            one sheet as the report reads: header lines, then a
+//                       line per group (every group) with a column per period,
+//                       the group's total and a total line; amounts as shown.
 // Failures raise ErrorRC with a Spanish description.
 #include "DatosReporte.h"
 #include "SolicitudReporte.h"

@@ -1,5 +1,6 @@
 #include "SalidaReporte.h"
 #include "Reporte.h"
+#include "SalidaComun.h"
 #include "base/ErrorRC.h"
 #include "base/Fechas.h"
 #include <QDir>
@@ -15,8 +16,7 @@
 #include <cmath>
 
 namespace SalidaReporte {
-namespace {
-[[noreturn]] void noSeEscribe(const QString& ruta, const QString& motivo) {
+void noSeEscribe(const QString& ruta, const QString& motivo) {
     throw ErrorRC(Reporte::ErrorDeAcceso, QStringLiteral("No se puede escribir el archivo del reporte «%1»%2.")
                                               .arg(QDir::toNativeSeparators(ruta), motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo));
 }
@@ -26,6 +26,8 @@ void exigeCarpeta(const QString& ruta) {
     if (!fi.absoluteDir().exists()) noSeEscribe(ruta, QStringLiteral("la carpeta no existe"));
     if (fi.isDir()) noSeEscribe(ruta, QStringLiteral("es una carpeta"));
 }
+
+namespace {
 
 QPageLayout hoja() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0));

@@ -1,5 +1,6 @@
 #pragma once
-// Where a report's pages go: PDF, PNG, the printer; and its data as CSV.
+// Where a report's pages go: PDF, PNG, the printer; and its data as CSV or
+// as a spreadsheet (XLSX).
 // Every failure raises ErrorRC with a Spanish description naming the file.
 #include "DatosReporte.h"
 #include "base/Interaccion.h"
@@ -22,4 +23,13 @@ void imprimePredeterminada(const DocumentoVista& doc);
 // The data as semicolon-separated text, UTF-8 with BOM.
 void csv(const DatosReporte& datos, const QString& ruta);
 QByteArray textoCsv(const DatosReporte& datos);
+// The report as one spreadsheet sheet named after the ranking: the header
+// lines, then a line per group (every group, in the report's order, amounts
+// with the shown sign) with a column per period and the group's total, and
+// the total line. Codes and descriptions are text; amounts are numbers shown
+// as #,##0.00. Written beside `ruta` and renamed into place when complete.
+void xlsx(const DatosReporte& datos, const QString& ruta);
+// A sheet name a spreadsheet accepts: no []:*?/\ (each becomes '_'), no
+// apostrophe at either end, at most 31 characters, never empty.
+QString nombreHoja(const QString& nombre);
 }  // namespace SalidaReporte

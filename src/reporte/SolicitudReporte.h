@@ -19,7 +19,7 @@ struct SolicitudReporte {
     QStringList comprobantes;
     int primeros = 0;
     // "" (the settings file decides), "pantalla", "impresora", or a .pdf,
-    // .png or .csv file path.
+    // .png, .csv or .xlsx file path.
     QString destino;
 
     // The request for the report of a run of `p`: the template of its chart

@@ -1,4 +1,5 @@
 #include "VistaPrevia.h"
+#include "reporte/MaquetaReporte.h"
 #include "reporte/SalidaReporte.h"
 #include "base/ErrorRC.h"
 #include <QComboBox>
@@ -34,12 +35,14 @@ QString& ultimaCarpeta() {
 
 class Dialogo : public QDialog {
 public:
-    Dialogo(const DocumentoVista& doc, QWidget* padre) : QDialog(padre), doc_(doc) {
+    Dialogo(const DocumentoVista& doc, QWidget* padre, VistaPrevia::PideArchivo pide)
+        : QDialog(padre), doc_(doc), datos_(MaquetaReporte::datosDe(doc)), pide_(std::move(pide)) {
         setWindowTitle(QStringLiteral("Vista previa - ") + doc.titulo);
         setModal(true);
         QHBoxLayout* barra = creaBarra();
         creaHoja();
         estado_ = new QLabel;
+        estado_->setObjectName(QStringLiteral("estado"));
         estado_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
         auto* l = new QVBoxLayout(this);
@@ -95,6 +98,11 @@ private:
         auto* imprimir = boton(QStringLiteral("&Imprimir"), QStringLiteral("Imprimir el reporte (Ctrl+P)"));
         auto* pdf = boton(QStringLiteral("Guardar &PDF"), QStringLiteral("Guardar el reporte como PDF (Ctrl+S)"));
         auto* png = boton(QStringLiteral("Guardar P&NG"), QStringLiteral("Guardar cada página como imagen PNG"));
+        auto* excel = boton(QStringLiteral("Guardar &Excel"), QStringLiteral("Guardar el reporte como hoja de cálculo (.xlsx)"));
+        auto* csv = boton(QStringLiteral("Guardar CS&V"), QStringLiteral("Guardar los datos del reporte como texto separado por punto y coma"));
+        // The data can be saved only from a report's own document.
+        excel->setEnabled(datos_ != nullptr);
+        csv->setEnabled(datos_ != nullptr);
         auto* cerrar = boton(QStringLiteral("&Cerrar"), QStringLiteral("Cerrar la vista previa (Esc)"));
 
         auto* barra = new QHBoxLayout;
@@ -107,6 +115,8 @@ private:
         barra->addWidget(imprimir);
         barra->addWidget(pdf);
         barra->addWidget(png);
+        barra->addWidget(excel);
+        barra->addWidget(csv);
         barra->addSpacing(8);
         barra->addWidget(cerrar);
 
@@ -116,6 +126,8 @@ private:
         connect(imprimir, &QPushButton::clicked, this, [this] { imprime(); });
         connect(pdf, &QPushButton::clicked, this, [this] { guardaPdf(); });
         connect(png, &QPushButton::clicked, this, [this] { guardaPng(); });
+        connect(excel, &QPushButton::clicked, this, [this] { guardaXlsx(); });
+        connect(csv, &QPushButton::clicked, this, [this] { guardaCsv(); });
         connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
         return barra;
     }
@@ -209,7 +221,8 @@ private:
     }
 
     QString pideArchivo(const QString& titulo, const QString& filtro, const QString& extension) {
-        QString ruta = QFileDialog::getSaveFileName(this, titulo, nombreSugerido(extension), filtro);
+        QString ruta = pide_ ? pide_(titulo, nombreSugerido(extension), filtro)
+                             : QFileDialog::getSaveFileName(this, titulo, nombreSugerido(extension), filtro);
         if (ruta.isEmpty()) return {};
         if (!ruta.endsWith(extension, Qt::CaseInsensitive)) ruta += extension;
         ultimaCarpeta() = QFileInfo(ruta).absolutePath();
@@ -244,6 +257,26 @@ private:
         } catch (const ErrorRC& e) { avisa(e); }
     }
 
+    // The report's data, in the form `guarda` writes (a spreadsheet or CSV).
+    void guardaDatos(const QString& titulo, const QString& filtro, const QString& extension,
+                     void (*guarda)(const DatosReporte&, const QString&)) {
+        if (!datos_) return;
+        const QString ruta = pideArchivo(titulo, filtro, extension);
+        if (ruta.isEmpty()) return;
+        try {
+            guarda(*datos_, ruta);
+            estado_->setText(QStringLiteral("Guardado en %1").arg(QDir::toNativeSeparators(ruta)));
+        } catch (const ErrorRC& e) { avisa(e); }
+    }
+    void guardaXlsx() {
+        guardaDatos(QStringLiteral("Guardar el reporte como hoja de cálculo"), QStringLiteral("Libros de Excel (*.xlsx)"),
+                    QStringLiteral(".xlsx"), &SalidaReporte::xlsx);
+    }
+    void guardaCsv() {
+        guardaDatos(QStringLiteral("Guardar los datos del reporte como CSV"), QStringLiteral("Archivos CSV (*.csv)"),
+                    QStringLiteral(".csv"), &SalidaReporte::csv);
+    }
+
     void imprime() {
         QPrinter impresora(QPrinter::HighResolution);
         impresora.setDocName(doc_.titulo);
@@ -261,6 +294,8 @@ private:
     }
 
     DocumentoVista doc_;
+    std::shared_ptr<const DatosReporte> datos_;  // the report's data (nullptr: not a report)
+    VistaPrevia::PideArchivo pide_;               // where to save (empty: the standard dialog)
     int actual_ = 0;
     QPushButton *anterior_ = nullptr, *siguiente_ = nullptr;
     QLabel *pagina_ = nullptr, *hoja_ = nullptr, *estado_ = nullptr;
@@ -271,9 +306,9 @@ private:
 
 namespace VistaPrevia {
 void muestra(const DocumentoVista& doc, QWidget* padre) {
-    Dialogo d(doc, padre);
+    Dialogo d(doc, padre, {});
     d.exec();
 }
 
-QDialog* crea(const DocumentoVista& doc, QWidget* padre) { return new Dialogo(doc, padre); }
+QDialog* crea(const DocumentoVista& doc, QWidget* padre, PideArchivo pide) { return new Dialogo(doc, padre, std::move(pide)); }
 }  // namespace VistaPrevia

@@ -50,6 +50,32 @@ INSERCION = re.compile(r"^INSERT INTO AUX_EstadisticaCta \(USUARIO,NOMBRE,GRUPO,
 IMPORTE_EXACTO = re.compile(r"^-?\d+\.\d{4}$")
 
 
+def nombres_conocidos():
+    """The one list of table and column spellings, read from src/datos/Nombres.cpp:
+    {table: [columns]}."""
+    with open(os.path.join(AQUI, "..", "..", "src", "datos", "Nombres.cpp"), encoding="utf-8") as f:
+        texto = f.read()
+    cuerpo = texto[texto.index("static const QList<TablaConocida> t{"):texto.index("return t;")]
+    tablas = {}
+    for bloque in re.findall(r"\{QStringLiteral\(\"([^\"]+)\"\),\s*\{(.*?)\}", cuerpo, re.S):
+        tablas[bloque[0]] = re.findall(r'QStringLiteral\("([^"]+)"\)', bloque[1])
+    return tablas
+
+
+def mal_escritos(sql, tablas):
+    """Names of known tables, and of the columns of the tables the statement
+    names, written in another letter case (as Nombres::malEscritos)."""
+    sql = re.sub(r"'[^']*'", "''", sql)
+    palabras = re.findall(r"DEBE-HABER|[A-Za-z_][A-Za-z0-9_]*", sql, re.I)
+    minusculas = {p.lower() for p in palabras}
+    conocidas = {}
+    for tabla, columnas in tablas.items():
+        conocidas[tabla.lower()] = tabla
+        if tabla.lower() in minusculas:
+            conocidas.update({c.lower(): c for c in columnas})
+    return sorted({p for p in palabras if p.lower() in conocidas and conocidas[p.lower()] != p})
+
+
 def sin_marcas(sql):
     """The statement as the program wrote it: FreeTDS turns each ? into @Pn."""
     return re.sub(r"@P\d+\b", "?", sql or "")
@@ -162,6 +188,14 @@ class TstServidorTds(unittest.TestCase):
                 self.assertNotIn(CLAVE, json.dumps(pedidos, ensure_ascii=False))
 
                 sentencias = [e for e in pedidos if e.get("sql")]
+                # Every statement of the program spells names as the schema does
+                # (the driver's own catalogue and set-up statements aside).
+                tablas = nombres_conocidos()
+                self.assertIn("AUX_EstadisticaCta", tablas)
+                for e in sentencias:
+                    if re.match(r"\s*(SET|EXEC|sp_)", e["sql"], re.I) or "INFORMATION_SCHEMA" in e["sql"] or "sys." in e["sql"]:
+                        continue
+                    self.assertEqual(mal_escritos(sin_marcas(e["sql"]), tablas), [], e["sql"])
                 agregadas = [e for e in sentencias if "FROM MV_ASIENTOS WHERE" in e["sql"]]
                 self.assertEqual([sin_marcas(e["sql"]) for e in agregadas], [suma])
                 self.assertEqual(len(agregadas[0]["parametros"]), len(params))
@@ -195,8 +229,11 @@ class TstServidorTds(unittest.TestCase):
                 self.assertLess(len(pedidos), 100)
                 transacciones = [(i, e["orden"]) for i, e in enumerate(pedidos) if e["evento"] == "transaccion"]
                 self.assertEqual([o for _, o in transacciones[:2]], ["begin", "commit"])
-                for e in inserciones:
+                # The user's earlier rows go in the same transaction as the new ones.
+                borrados = [e for e in sentencias if e["sql"].startswith("DELETE FROM AUX_EstadisticaCta")]
+                for e in inserciones + borrados:
                     self.assertTrue(transacciones[0][0] < pedidos.index(e) < transacciones[1][0])
+                self.assertEqual(len(borrados), 1)
                 lectura = [e for e in sentencias if re.search(r"FROM AUX_EstadisticaCta WHERE .*USUARIO", e["sql"], re.I)
                            and e["sql"].lstrip().upper().startswith("SELECT")]
                 self.assertEqual([(e["filas"], [p["valor"] for p in e["parametros"]]) for e in lectura],
