@@ -167,7 +167,7 @@ bool analizaArgumentos(int argc, char** argv, OrdenLote& orden, QString& mensaje
         }
         const QString ext = QFileInfo(orden.salida).suffix().toLower();
         if (ext != QLatin1String("pdf") && ext != QLatin1String("png") && ext != QLatin1String("csv") && ext != QLatin1String("xlsx")) {
-            mensaje = QStringLiteral("el archivo de salida debe terminar en .pdf, .png o .csv, o en .xlsx: %1").arg(orden.salida);
+            mensaje = QStringLiteral("el archivo de salida debe terminar en .pdf, .png, .csv o .xlsx: %1").arg(orden.salida);
             return false;
         }
     }

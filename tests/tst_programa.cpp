@@ -114,7 +114,7 @@ void TstPrograma::estados_data() {
     QTest::newRow("version") << QStringList{"--version"} << 0 << "ranking-cuentas 1.";
     QTest::newRow("opcion desconocida") << QStringList{"--rapido"} << 2 << "opción desconocida";
     QTest::newRow("sin nombre") << QStringList{"--ejecutar"} << 2 << "falta el nombre";
-    QTest::newRow("extension") << QStringList{"--ejecutar", "X", "--salida", "a.txt", "@Server=sqlite;"} << 2 << ".pdf, .png o .csv";
+    QTest::newRow("extension") << QStringList{"--ejecutar", "X", "--salida", "a.txt", "@Server=sqlite;"} << 2 << ".pdf, .png, .csv o .xlsx";
     QTest::newRow("sin conexion") << QStringList{"--listar", falta} << 3 << "/no/existe.sqlite";
     QTest::newRow("servidor mudo") << QStringList{"--listar", "@Server=127.0.0.1;@DbName=conta;@Usuario=sa;@Password=Clave99;"}
                                    << 3 << "127.0.0.1";
