@@ -3,13 +3,14 @@
 #include "datos/AccesoDatos.h"
 #include "base/Interaccion.h"
 #include "base/ErrorRC.h"
+#include "base/Plataforma.h"
 #include "reporte/Reporte.h"
 #include "ranking/Corrida.h"
 #include "datos/Sesion.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -26,6 +27,9 @@ void ayuda() {
         "  ranking-cuentas --help | --version\n"
         "\n"
         "@Server=sqlite elige la base embebida: @DbName es entonces el archivo.\n"
+        "Sin @Password, la clave se toma de la variable de entorno RANKING_CLAVE o,\n"
+        "con --clave-stdin (solo con --ejecutar y --listar), de la primera línea de\n"
+        "la entrada estándar: así no queda a la vista en la lista de procesos.\n"
         "Estados de salida: 0 hecho, 2 argumentos incorrectos, 3 sin conexión,\n"
         "4 no existe el ranking, 5 falló la ejecución o el reporte.\n");
 }
@@ -120,6 +124,49 @@ int ejecutaRankingGuardado(const OrdenLote& orden, const InteraccionNoInteractiv
 
 }  // namespace
 
+namespace {
+// --clave-stdin is for runs without a window, and the password is given once.
+bool claveEntradaAdmitida(const OrdenLote& orden, QString& mensaje) {
+    if (!orden.claveEntrada) return true;
+    if (orden.modo != OrdenLote::Ejecutar && orden.modo != OrdenLote::Listar) {
+        mensaje = QStringLiteral("--clave-stdin solo se usa con --ejecutar o --listar (la ventana toma la clave de "
+                                 "@Password o de RANKING_CLAVE).");
+        return false;
+    }
+    if (orden.lineaComando.contains(QLatin1String("@Password"), Qt::CaseInsensitive)) {
+        mensaje = QStringLiteral("la clave se da una sola vez: @Password en la línea de órdenes o --clave-stdin.");
+        return false;
+    }
+    return true;
+}
+
+// The first line of standard input, without its line end; false when
+// nothing at all arrived.
+bool leeClaveEntrada(QString& clave) {
+    QFile entrada;
+    if (!entrada.open(stdin, QIODevice::ReadOnly)) return false;
+    QByteArray linea = entrada.readLine();
+    if (linea.isEmpty()) return false;
+    if (linea.endsWith('\n')) linea.chop(1);
+    if (linea.endsWith('\r')) linea.chop(1);
+    clave = QString::fromLocal8Bit(linea);
+    return true;
+}
+
+// With --clave-stdin, the password read and handed to start-up; false (said
+// on standard error) when none arrived.
+bool tomaClaveEntrada(const OrdenLote& orden) {
+    if (!orden.claveEntrada) return true;
+    QString clave;
+    if (!leeClaveEntrada(clave)) {
+        error(QStringLiteral("--clave-stdin: no llegó ninguna línea con la clave por la entrada estándar."));
+        return false;
+    }
+    Sesion::estableceClaveAparte(clave);
+    return true;
+}
+}  // namespace
+
 bool analizaArgumentos(int argc, char** argv, OrdenLote& orden, QString& mensaje) {
     QStringList resto;
     auto fijaModo = [&](OrdenLote::Modo m, const QString& opcion) {
@@ -147,6 +194,8 @@ bool analizaArgumentos(int argc, char** argv, OrdenLote& orden, QString& mensaje
             }
             orden.salida = QString::fromLocal8Bit(argv[++i]);
             conSalida = true;
+        } else if (a == QLatin1String("--clave-stdin")) {
+            orden.claveEntrada = true;
         } else if (a == QLatin1String("--listar")) {
             if (!fijaModo(OrdenLote::Listar, a)) return false;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -176,7 +225,7 @@ bool analizaArgumentos(int argc, char** argv, OrdenLote& orden, QString& mensaje
         return false;
     }
     orden.lineaComando = resto.join(u' ');
-    return true;
+    return claveEntradaAdmitida(orden, mensaje);
 }
 
 int ejecutaLote(int argc, char** argv, const OrdenLote& orden, const QString& carpeta) {
@@ -188,6 +237,7 @@ int ejecutaLote(int argc, char** argv, const OrdenLote& orden, const QString& ca
         std::printf("ranking-cuentas %s\n", RC_VERSION);
         return SalidaLote::Hecho;
     }
+    if (!tomaClaveEntrada(orden)) return SalidaLote::Argumentos;
     // No window is ever shown: the report is drawn off screen, display or not.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Standard error carries our own Spanish lines only: the toolkit's
@@ -198,13 +248,15 @@ int ejecutaLote(int argc, char** argv, const OrdenLote& orden, const QString& ca
     QGuiApplication app(argc, argv);
 
     InteraccionNoInteractiva interaccion;
-    interaccion.progresoVisible = isatty(STDERR_FILENO);
+    interaccion.progresoVisible = Plataforma::errorEsTerminal();
     Interaccion::establece(&interaccion);
     struct Restaura { ~Restaura() { Interaccion::establece(nullptr); } } restaura;
 
     if (!Sesion::InicioSistema(orden.lineaComando, carpeta)) {
         error(AccesoDatos::instancia().errorConexion());
-        return SalidaLote::SinConexion;
+        // A database held by another process is there: the run failed, the
+        // connection did not.
+        return AccesoDatos::instancia().conexionBloqueada() ? SalidaLote::FalloCorrida : SalidaLote::SinConexion;
     }
     Esquema::preparaTablas();
     if (!interaccion.ultimoError.isEmpty()) {

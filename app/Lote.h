@@ -12,6 +12,7 @@ struct OrdenLote {
     QString nombre;        // --ejecutar NOMBRE
     QString salida;        // --salida ARCHIVO (.pdf, .png, .csv or .xlsx)
     QString lineaComando;  // the other arguments joined by one blank
+    bool claveEntrada = false;  // --clave-stdin: the password is the first line of standard input
 };
 
 // Reads the arguments; false with a Spanish message when they are wrong.

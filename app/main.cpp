@@ -5,11 +5,11 @@
 //   ranking-cuentas --listar "@Server=...;..."
 #include "Lote.h"
 #include "base/ArchivoIni.h"
+#include "base/Plataforma.h"
 #include "reporte/Reporte.h"
 #include "datos/Sesion.h"
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
@@ -20,14 +20,6 @@
 #include <QApplication>
 
 namespace {
-QString carpetaDelPrograma(const char* argv0) {
-    // The program folder: where the binary lives (templates and icons are there).
-    QFileInfo fi(QString::fromLocal8Bit(argv0));
-    if (const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(); !exe.isEmpty())
-        fi = QFileInfo(exe);
-    return fi.absolutePath();
-}
-
 // The toolkit's own texts in Spanish (the standard save, print and message
 // dialogs and their buttons), loaded as soon as an application object exists:
 // the window's and the command line's alike. Without the translations
@@ -57,7 +49,8 @@ bool hayPantalla() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const QString carpeta = carpetaDelPrograma(argv[0]);
+    // The program folder: where the binary lives (templates and icons are there).
+    const QString carpeta = Plataforma::carpetaDelEjecutable(argv[0]);
     // The INI file is looked for beside the program unless RANKING_CONFIG names a folder.
     if (qEnvironmentVariableIsEmpty("RANKING_CONFIG")) ArchivoIni::estableceCarpeta(carpeta);
     // The report templates are beside the program too.

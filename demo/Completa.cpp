@@ -1,27 +1,15 @@
 #include "Demo.h"
+#include "ServidorDemo.h"
 #include "datos/Esquema.h"
 #include "datos/AccesoDatos.h"
 #include "base/Interaccion.h"
 #include <QDate>
 
-// Adds the program's own tables (as the program itself makes them at start)
-// and a few sample ranking definitions to the demo database, so the window's
-// name list and the command-line runs have something to show. Their account
-// bounds are codes of the chart ("4.1"), which a save keeps as they are (a
-// bound of digits only would be stored zero-padded to the column's width).
-void completaDemo(const QString& archivo) {
-    InteraccionNoInteractiva silencio;
-    Interaccion::establece(&silencio);
-    struct Restaura { ~Restaura() { Interaccion::establece(nullptr); AccesoDatos::reinicia(); } } restaura;
-
-    AccesoDatos& ad = AccesoDatos::instancia();
-    ad.usaBaseSQLite(archivo);
-    if (!ad.Conectado()) throw std::runtime_error(ad.errorConexion().toStdString());
-    Esquema::preparaTablas();
-    if (!silencio.ultimoError.isEmpty())
-        throw std::runtime_error(QStringLiteral("No se pudieron crear las tablas del programa: %1")
-                                     .arg(silencio.ultimoError).toStdString());
-
+// A few sample ranking definitions, so the window's name list and the
+// command-line runs have something to show. Their account bounds are codes of
+// the chart ("4.1"), which a save keeps as they are (a bound of digits only
+// would be stored zero-padded to the column's width).
+void guardaEjemplos(AccesoDatos& ad) {
     struct Definicion {
         const char* nombre;
         const char* cuentaD;
@@ -39,7 +27,6 @@ void completaDemo(const QString& archivo) {
          "'DB','FC','FP','OP','RC','AS'"},
         {"RESULTADOS SEM", "4.1", "5.9", {2025, 1, 1}, {2025, 12, 31}, 5, 3, "Cuenta", "'AS','FC','FP','LS','NC','ND'"},
     };
-    AccesoDatos::Transaccion t(ad);
     for (const Definicion& d : definiciones) {
         ad.Ejecuta(QStringLiteral("DELETE FROM MA_ESTADISTICACTA WHERE NOMBRE = ?"), {QString::fromUtf8(d.nombre)});
         ad.Ejecuta(QStringLiteral("INSERT INTO MA_ESTADISTICACTA (NOMBRE, TipoGrafico, FECHAD, FECHAH, PERIODICIDAD, "
@@ -49,5 +36,23 @@ void completaDemo(const QString& archivo) {
                     QString::fromUtf8(d.cuentaD), QString::fromUtf8(d.cuentaH), QString::fromUtf8(d.comprobantes),
                     QString::fromUtf8(d.agrupar)});
     }
+}
+
+// Adds the program's own tables (as the program itself makes them at start)
+// and the sample ranking definitions to the demo file.
+void completaDemo(const QString& archivo) {
+    InteraccionNoInteractiva silencio;
+    Interaccion::establece(&silencio);
+    struct Restaura { ~Restaura() { Interaccion::establece(nullptr); AccesoDatos::reinicia(); } } restaura;
+
+    AccesoDatos& ad = AccesoDatos::instancia();
+    ad.usaBaseSQLite(archivo);
+    if (!ad.Conectado()) throw std::runtime_error(ad.errorConexion().toStdString());
+    Esquema::preparaTablas();
+    if (!silencio.ultimoError.isEmpty())
+        throw std::runtime_error(QStringLiteral("No se pudieron crear las tablas del programa: %1")
+                                     .arg(silencio.ultimoError).toStdString());
+    AccesoDatos::Transaccion t(ad);
+    guardaEjemplos(ad);
     t.confirma();
 }

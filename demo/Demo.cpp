@@ -10,9 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-void validaOpciones(const OpcionesDemo& o) {
+void validaOpcionesDemo(const OpcionesDemo& o) {
     if (o.lineas < 0 || o.lineas == 1 || o.lineas > LimitesDemo::maxLineas)
         throw std::runtime_error(QStringLiteral("Cantidad de líneas inválida: %1 (debe ser 0 o estar entre 2 y %2).")
                                      .arg(o.lineas)
@@ -25,6 +23,8 @@ void validaOpciones(const OpcionesDemo& o) {
                                      .arg(LimitesDemo::maxCuentas)
                                      .toStdString());
 }
+
+namespace {
 
 // The target may exist only as a file that may be replaced.
 void validaDestino(const QString& archivo, bool reemplazar) {
@@ -79,7 +79,7 @@ void mueveALugar(const QString& temporal, const QString& archivo) {
 void construyeDemo(const QString& archivo, const OpcionesDemo& o, bool reemplazar) {
     if (archivo.trimmed().isEmpty())
         throw std::runtime_error("Falta el nombre del archivo de la base de demostración.");
-    validaOpciones(o);
+    validaOpcionesDemo(o);
     validaDestino(archivo, reemplazar);
 
     // Built beside the target under a temporary name, then moved into place.

@@ -2,7 +2,8 @@
 // The demo accounting database: the tables of the accounting system that the
 // program reads (MA_CUENTAS, V_TA_Vendedores over TA_VENDEDORES,
 // TA_Comprobantes, TA_CONFIGURACION, MV_ASIENTOS) filled with a Spanish chart
-// of accounts and a year (2025) of balanced journal lines, on SQLite.
+// of accounts and a year (2025) of balanced journal lines, in an SQLite file
+// (construyeDemo) or on a server (crear-demo, ServidorDemo.h).
 // The content depends only on the options: same options, same database.
 #include <QString>
 #include <QtGlobal>
@@ -18,6 +19,10 @@ namespace LimitesDemo {
 constexpr qint64 maxLineas = 100'000'000;
 constexpr int maxCuentas = 20'000;
 }  // namespace LimitesDemo
+
+// Throws std::runtime_error with a Spanish message when an option is out of
+// its range (what construyeDemo checks first).
+void validaOpcionesDemo(const OpcionesDemo& o);
 
 // Raised by construyeDemo when the file exists and it must not be replaced.
 class ArchivoExistente : public std::runtime_error {

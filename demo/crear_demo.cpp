@@ -1,7 +1,12 @@
 // crear-demo ARCHIVO [--lineas N] [--semilla S] [--cuentas N] [--forzar]
-// Builds the demo accounting database. Exit 0 on success, 1 when the build
-// fails, 2 on a wrong command line or when ARCHIVO exists without --forzar.
+// crear-demo "@Server=..;@DbName=..;@Usuario=..;@Password=..;" [same options]
+// Builds the demo accounting database in a file or on a server. Exit 0 on
+// success, 1 when the build fails, 2 on a wrong command line or when the file
+// or the tables exist without --forzar, 3 when the server cannot be reached.
 #include "Demo.h"
+#include "ServidorDemo.h"
+#include "base/ArchivoIni.h"
+#include "datos/Sesion.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,12 +20,17 @@ namespace {
 
 const char* const kUso =
     "Uso: crear-demo ARCHIVO [--lineas N] [--semilla S] [--cuentas N] [--forzar]\n"
-    "Crea en ARCHIVO la base de datos contable de demostración (SQLite).\n"
+    "     crear-demo \"@Server=SERVIDOR;@DbName=BASE;@Usuario=USUARIO;@Password=CLAVE;\" [opciones]\n"
+    "Crea la base de datos contable de demostración en ARCHIVO (SQLite) o en la base\n"
+    "de datos BASE del servidor (leída como la lee ranking-cuentas, con [Conexion] de CN000pr.INI).\n"
     "  --lineas N    líneas de asientos del año 2025 (por omisión 50000)\n"
     "  --semilla S   semilla del generador (por omisión 1): la misma semilla da la misma base\n"
     "  --cuentas N   cuentas de detalle del plan (por omisión, el plan estándar de unas 150 cuentas)\n"
-    "  --forzar      reemplaza ARCHIVO si ya existe\n"
-    "  --ayuda       muestra esta ayuda\n";
+    "  --forzar      reemplaza ARCHIVO si ya existe; en un servidor, borra y crea de nuevo\n"
+    "                las tablas de la demostración que la base ya tenga\n"
+    "  --ayuda       muestra esta ayuda\n"
+    "Estado de salida: 0 hecho, 1 falló la creación, 2 argumentos incorrectos o destino\n"
+    "existente sin --forzar, 3 sin conexión con el servidor.\n";
 
 void escribe(FILE* f, const QString& s) {
     std::fputs(s.toUtf8().constData(), f);
@@ -30,13 +40,14 @@ void escribe(FILE* f, const QString& s) {
 int errorDeUso(const QString& mensaje) {
     escribe(stderr, QStringLiteral("crear-demo: %1\n").arg(mensaje));
     escribe(stderr, QString::fromUtf8(kUso));
-    return 2;
+    return SalidaDemo::Argumentos;
 }
 
-// What the command line asks for.
+// What the command line asks for: a file, or a server's connection text.
 struct Pedido {
     OpcionesDemo opciones;
     QString archivo;
+    QString conexion;
     bool forzar = false;
 };
 
@@ -70,9 +81,31 @@ std::optional<int> aplicaOpcion(const QString& opcion, const QString& texto, Opc
     return std::nullopt;
 }
 
+// A connection text is the arguments joined by one blank, as the program
+// takes its command line; "@Server=sqlite" names a file. Anything else is
+// one file name.
+std::optional<int> leeDestino(const QStringList& destino, Pedido& p) {
+    const QString linea = destino.join(u' ');
+    if (linea.contains(QLatin1String("@Server"), Qt::CaseInsensitive)) {
+        const QString servidor = Sesion::ExtraeParametro(linea, QStringLiteral("@Server"));
+        if (servidor.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) != 0) {
+            p.conexion = linea;
+            return std::nullopt;
+        }
+        p.archivo = Sesion::ExtraeParametro(linea, QStringLiteral("@DbName"));
+        if (p.archivo.isEmpty()) return errorDeUso(QStringLiteral("falta el archivo en @DbName."));
+        return std::nullopt;
+    }
+    if (destino.size() > 1) return errorDeUso(QStringLiteral("sobra el argumento \"%1\".").arg(destino[1]));
+    if (destino.isEmpty()) return errorDeUso(QStringLiteral("falta el nombre del ARCHIVO."));
+    p.archivo = destino[0];
+    return std::nullopt;
+}
+
 // Reads the arguments (without the program's name) into `p`; the exit status
 // when the program must end here (help shown or a wrong command line).
 std::optional<int> leeArgumentos(const QStringList& args, Pedido& p) {
+    QStringList destino;  // the arguments that are not options
     for (int i = 0; i < args.size(); ++i) {
         QString a = args[i];
         if (a == QLatin1String("--ayuda") || a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -84,8 +117,7 @@ std::optional<int> leeArgumentos(const QStringList& args, Pedido& p) {
             continue;
         }
         if (!a.startsWith(QLatin1String("--"))) {
-            if (!p.archivo.isEmpty()) return errorDeUso(QStringLiteral("sobra el argumento \"%1\".").arg(a));
-            p.archivo = a;
+            destino << a;
             continue;
         }
         // --opcion N or --opcion=N
@@ -100,32 +132,45 @@ std::optional<int> leeArgumentos(const QStringList& args, Pedido& p) {
         }
         if (const auto salida = aplicaOpcion(a, valor, p.opciones)) return salida;
     }
-    if (p.archivo.isEmpty()) return errorDeUso(QStringLiteral("falta el nombre del ARCHIVO."));
-    return std::nullopt;
+    return leeDestino(destino, p);
+}
+
+// Builds the demo on the server; the exit status. `lugar` is where it was
+// built, for the summary line.
+int construyeServidor(const Pedido& p, QString& lugar) {
+    // The settings file beside the program unless RANKING_CONFIG names a folder, as for the program.
+    if (qEnvironmentVariableIsEmpty("RANKING_CONFIG")) ArchivoIni::estableceCarpeta(QCoreApplication::applicationDirPath());
+    QString mensaje;
+    const int estado = construyeEnServidor(p.conexion, p.opciones, p.forzar, mensaje);
+    if (estado == SalidaDemo::Hecho) lugar = mensaje;
+    else escribe(stderr, QStringLiteral("crear-demo: %1\n").arg(mensaje));
+    return estado;
 }
 
 // Builds and completes the database; the exit status.
-int construye(const Pedido& p) {
+int construye(const Pedido& p, QString& lugar) {
+    if (!p.conexion.isEmpty()) return construyeServidor(p, lugar);
+    lugar = p.archivo;
     try {
         construyeDemo(p.archivo, p.opciones, p.forzar);
         completaDemo(p.archivo);
     } catch (const ArchivoExistente& e) {
         escribe(stderr, QStringLiteral("crear-demo: %1 Use --forzar para reemplazarlo.\n").arg(QString::fromStdString(e.what())));
-        return 2;
+        return SalidaDemo::Argumentos;
     } catch (const std::exception& e) {
         escribe(stderr, QStringLiteral("crear-demo: %1\n").arg(QString::fromStdString(e.what())));
-        return 1;
+        return SalidaDemo::Fallo;
     }
-    return 0;
+    return SalidaDemo::Hecho;
 }
 
 // The one line that tells what was built and how long it took.
-void informa(const Pedido& p, qint64 milisegundos) {
+void informa(const Pedido& p, const QString& lugar, qint64 milisegundos) {
     const OpcionesDemo& o = p.opciones;
     const QString plan = o.cuentas == 0 ? QStringLiteral("plan de cuentas estándar")
                                         : QStringLiteral("%1 cuentas de detalle").arg(o.cuentas);
     escribe(stdout, QStringLiteral("Base de demostración creada en %1: %2 líneas de asientos de 2025, %3, semilla %4 (%5 s).\n")
-                        .arg(p.archivo)
+                        .arg(lugar)
                         .arg(o.lineas)
                         .arg(plan)
                         .arg(o.semilla)
@@ -135,6 +180,11 @@ void informa(const Pedido& p, qint64 milisegundos) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Standard error carries our own Spanish lines only: the toolkit's notices
+    // (a driver's warning on a failed statement) are dropped, its errors kept.
+    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& m) {
+        if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(m));
+    });
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
@@ -143,7 +193,8 @@ int main(int argc, char* argv[]) {
     if (const auto salida = leeArgumentos(args, p)) return *salida;
     QElapsedTimer reloj;
     reloj.start();
-    const int estado = construye(p);
-    if (estado == 0) informa(p, reloj.elapsed());
+    QString lugar;
+    const int estado = construye(p, lugar);
+    if (estado == SalidaDemo::Hecho) informa(p, lugar, reloj.elapsed());
     return estado;
 }

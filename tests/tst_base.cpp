@@ -211,6 +211,26 @@ void TstBase::conexionFallida() {
     QVERIFY(!Sesion::InicioSistema(QStringLiteral("@Server=sqlite;@DbName=%1;").arg(falta), b.dir.path()));
     QVERIFY(!QFile::exists(falta));
     QVERIFY(AccesoDatos::instancia().errorConexion().contains(falta));
+    // A database cut short (a copy that did not finish): refused, unchanged.
+    {
+        BaseDePrueba llena;
+        QVERIFY(llena.sql("CREATE TABLE t (a TEXT)"));
+        for (int i = 0; i < 200; ++i) QVERIFY(llena.sql("INSERT INTO t VALUES (?)", {QString(200, u'x')}));
+        AccesoDatos::reinicia();
+        QFile f(llena.archivo);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(f.size() / 3));
+        f.close();
+        QVERIFY(!Sesion::InicioSistema(QStringLiteral("@Server=sqlite;@DbName=%1;").arg(llena.archivo), b.dir.path()) ||
+                [&] {  // the chart of the file may still be read: the first table read then fails
+                    try {
+                        AccesoDatos::instancia().ObtieneRecordset(QStringLiteral("SELECT COUNT(*) FROM t"));
+                    } catch (const ErrorRC&) {
+                        return true;
+                    }
+                    return false;
+                }());
+    }
     // Nor does an empty file or another kind of file become one: refused, unchanged.
     for (const QByteArray& contenido : {QByteArray(), QByteArray("Cuenta;Importe\n1;2\n")}) {
         const QString otro = b.dir.filePath(QStringLiteral("otro.sqlite"));

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void mismoResultadoQueLaVentana();
     void loQueCorreEsLoGuardado();
     void mismaClaveALaVez();
+    void baseBloqueada();
     void cortadaYRepetida();
 };
 
@@ -286,6 +287,29 @@ void TstPrograma::mismaClaveALaVez() {
     QCOMPARE(a->exitCode(), 0);
     QCOMPARE(b->exitCode(), 0);
     QCOMPARE(filasDe(demo, QStringLiteral("ANA|PC1")), solo);
+}
+
+// Another process holding the file past [Conexion] TiempoBloqueo: a Spanish
+// line saying the database is in use, and the status of a failed run.
+void TstPrograma::baseBloqueada() {
+    QTemporaryDir config;
+    {
+        QFile ini(config.filePath(QStringLiteral("CN000pr.INI")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Conexion]\nTiempoBloqueo=1\n");
+    }
+    {
+        QSqlDatabase otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro-proceso"));
+        otro.setDatabaseName(demo);
+        QVERIFY(otro.open());
+        QVERIFY(QSqlQuery(otro).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        const Salida s = corre({QStringLiteral("--listar"), conexion}, config.path());
+        QVERIFY(QSqlQuery(otro).exec(QStringLiteral("ROLLBACK")));
+        otro.close();
+        QCOMPARE(s.estado, 5);
+        QVERIFY2(s.err.contains(QStringLiteral("en uso por otro proceso")), qPrintable(s.err));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("otro-proceso"));
 }
 
 // A run killed part of the way leaves the rows as they were; the next run

@@ -1,7 +1,6 @@
 #include "Sistema.h"
+#include "Plataforma.h"
 #include <QSysInfo>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 QString usuarioFijado, equipoFijado;
@@ -13,8 +12,7 @@ QString NombreUsuario() {
     if (!usuarioFijado.isEmpty()) return usuarioFijado;
     const QString env = qEnvironmentVariable("RANKING_USUARIO");
     if (!env.isEmpty()) return env;
-    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
-    return qEnvironmentVariable("USER");
+    return Plataforma::nombreUsuario();
 }
 
 QString NombreEquipo() {

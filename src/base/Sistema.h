@@ -1,6 +1,8 @@
 #pragma once
-// Names of the user and of the workstation, as the operating system gives
-// them. Tests and the command line may set them (RANKING_USUARIO, RANKING_EQUIPO).
+// Names of the user and of the workstation: the user from the environment
+// (USER, LOGNAME or USERNAME, see Plataforma), the workstation as Qt gives
+// its host name. Tests and the command line may set them (RANKING_USUARIO,
+// RANKING_EQUIPO).
 #include <QString>
 
 namespace Sistema {

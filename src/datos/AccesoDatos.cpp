@@ -243,6 +243,7 @@ void AccesoDatos::usaBaseSQLite(const QString& archivo) {
     cierra();
     errorConexion_.clear();
     errores_.clear();
+    bloqueada_ = false;
     Servidor = QStringLiteral("sqlite");
     NombreBase = archivo;
     motor_ = Motor::SQLite;

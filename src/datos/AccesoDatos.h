@@ -100,6 +100,9 @@ public:
     void Conecta(bool exclusivo = false, int cursor = 3);
     bool Conectado() const;
     QString errorConexion() const { return errorConexion_; }
+    // The last open failed because another process held the file's lock
+    // past TiempoBloqueo (the database is there, only busy).
+    bool conexionBloqueada() const { return bloqueada_; }
     // Connection text for the outside components (never holds the password).
     QString CadenaConexion() const;
     Motor motor() const { return motor_; }
@@ -181,6 +184,7 @@ private:
     bool conectaServidor();
     bool abreServidor(const DatosConexion& d, QSqlError& error);
     QString errorConexion_;
+    bool bloqueada_ = false;
     Motor motor_ = Motor::SQLite;
     bool conectado_ = false;
     QList<ErrorNativo> errores_;

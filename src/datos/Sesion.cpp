@@ -6,6 +6,7 @@
 #include "base/Funciones.h"
 #include "base/Interaccion.h"
 #include "base/Sistema.h"
+#include "datos/ConexionServidor.h"
 
 namespace Sesion {
 
@@ -13,6 +14,9 @@ QString UsuarioActual;
 double BarrasPlanas = 1;
 QString CarpetaPrograma;
 
+namespace {
+std::optional<QString> claveAparte;
+}
 
 QString ExtraeParametro(const QString& linea, const QString& clave) {
     const int p = linea.indexOf(clave, 0, Qt::CaseInsensitive);
@@ -46,6 +50,25 @@ void leeAjustesConexion(AccesoDatos& ad) {
     ad.TiempoBloqueo = ajusteEntero("TiempoBloqueo", 30);
 }
 
+void leeAjustesCifrado(DatosConexion& d) {
+    const auto lee = [](const char* clave) {
+        return ArchivoIni::LeeIni(QLatin1String(ArchivoIni::ArchivoPrograma), QStringLiteral("Conexion"), QLatin1String(clave),
+                                  QString()).trimmed();
+    };
+    d.cifrado = lee("Cifrado");
+    d.verificarCertificado = lee("VerificarCertificado");
+    d.archivoCA = lee("ArchivoCA");
+}
+
+void estableceClaveAparte(const std::optional<QString>& clave) { claveAparte = clave; }
+
+QString ClaveDeConexion(const QString& lineaComando) {
+    if (lineaComando.contains(QLatin1String("@Password"), Qt::CaseInsensitive))
+        return ExtraeParametro(lineaComando, QStringLiteral("@Password"));
+    if (claveAparte) return *claveAparte;
+    return qEnvironmentVariable("RANKING_CLAVE");
+}
+
 bool InicioSistema(const QString& lineaComando, const QString& carpetaPrograma) {
     AccesoDatos& ad = AccesoDatos::instancia();
     try {
@@ -57,7 +80,7 @@ bool InicioSistema(const QString& lineaComando, const QString& carpetaPrograma) 
             const QString servidor = ExtraeParametro(lineaComando, QStringLiteral("@Server"));
             const QString base = ExtraeParametro(lineaComando, QStringLiteral("@DbName"));
             const QString usuario = ExtraeParametro(lineaComando, QStringLiteral("@Usuario"));
-            const QString clave = ExtraeParametro(lineaComando, QStringLiteral("@Password"));
+            const QString clave = ClaveDeConexion(lineaComando);
             ad.Usuario = usuario;
             ad.NombreBase = base;
             ad.Clave = clave;

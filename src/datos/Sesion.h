@@ -2,8 +2,10 @@
 // Start-up and the values it leaves for the rest of the program.
 #include "base/ErrorRC.h"
 #include <QString>
+#include <optional>
 
 class AccesoDatos;
+struct DatosConexion;
 
 namespace Sesion {
 // Module-level values, set once by InicioSistema.
@@ -21,6 +23,16 @@ QString ExtraeParametro(const QString& linea, const QString& clave);
 // (FreeTDS), Puerto (none: from the address, else 1433), TiempoConexion (15 s)
 // and TiempoConsulta (360 s; 0 waits for ever).
 void leeAjustesConexion(AccesoDatos& ad);
+// Reads [Conexion] Cifrado, VerificarCertificado and ArchivoCA into `d`, as
+// written (the connection text checks them). Read at every connection.
+void leeAjustesCifrado(DatosConexion& d);
+
+// The password when the command line carries no @Password: the one a batch
+// run read from its standard input (--clave-stdin), else the environment
+// variable RANKING_CLAVE. An @Password on the command line, even empty, wins.
+// std::nullopt forgets the one set apart (tests).
+void estableceClaveAparte(const std::optional<QString>& clave);
+QString ClaveDeConexion(const QString& lineaComando);
 
 // Prepares a run: program folder, user key, toolbar style, the shared
 // connection from the command line (unless already open), the report and

@@ -1,5 +1,6 @@
 // The report as a spreadsheet (XLSX), written with libxlsxwriter.
 #include "SalidaComun.h"
+#include "base/Plataforma.h"
 #include "SalidaReporte.h"
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
-#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 namespace SalidaReporte {
@@ -140,17 +140,7 @@ QString escribeLibro(const DatosReporte& d, const QString& ruta) {
 // The permissions a new file gets (those of the file it replaces, if any).
 QFileDevice::Permissions permisosDe(const QString& ruta) {
     if (QFileInfo::exists(ruta)) return QFile::permissions(ruta);
-    const mode_t mascara = ::umask(0);
-    ::umask(mascara);
-    const mode_t modo = 0666 & ~mascara;
-    QFileDevice::Permissions p;
-    if (modo & S_IRUSR) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (modo & S_IWUSR) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (modo & S_IRGRP) p |= QFileDevice::ReadGroup;
-    if (modo & S_IWGRP) p |= QFileDevice::WriteGroup;
-    if (modo & S_IROTH) p |= QFileDevice::ReadOther;
-    if (modo & S_IWOTH) p |= QFileDevice::WriteOther;
-    return p;
+    return Plataforma::permisosArchivoNuevo();
 }
 }  // namespace
 

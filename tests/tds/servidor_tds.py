@@ -44,6 +44,9 @@ from tds_protocolo import (  # noqa: E402
     conjunto, done, envchange, info_tipo, lee_login7, lee_tipo, lee_valor, para_log, salta_encabezados,
     tipo_de_texto, token_error, valor_tds)
 
+# The most parameters a server takes in one request.
+MAXIMO_PARAMETROS = 2100
+
 # Statements every client sends that the database copy cannot run: session
 # options, and the driver's type catalogue (one row: datetime, precision 23).
 BASICOS = [
@@ -457,9 +460,12 @@ class Conexion(socketserver.BaseRequestHandler):
         A batch ends with DONE; a statement inside a call with DONEINPROC, the
         call's DONEPROC added by the caller."""
         s = self.server
-        m = s.manejador_para(sql)
         final = DONE_FINAL if token_fin == TOK_DONE else DONE_MORE
         try:
+            if len(valores) > MAXIMO_PARAMETROS:
+                raise ErrorSQL(8003, "The incoming request has too many parameters. The server supports a maximum "
+                                     "of %d parameters." % MAXIMO_PARAMETROS)
+            m = s.manejador_para(sql)
             if m is not None:
                 evento["manejador"] = m["patron"]
                 if m.get("retraso"):

@@ -6,6 +6,7 @@ import re
 import sqlite3
 import threading
 
+import tds_ddl
 from tds_protocolo import ErrorSQL, tipo_de_texto
 
 # ------------------------------------------------------------------ the database
@@ -135,9 +136,18 @@ class Base:
         """Runs one statement: (columns, rows), or (None, rows affected), or
         (None, None) for DDL."""
         texto = self.adapta(sql)
+        if len(filas_de_valores(texto)) > 1000:
+            raise ErrorSQL(10738, "The number of row value expressions in the INSERT statement exceeds the maximum "
+                                  "allowed number of 1000 row values.", 15)
         enlace = {("P%d" % (i + 1)): valor_sqlite(v) for i, v in enumerate(valores)}
         with self.bloqueo:
             try:
+                ddl = tds_ddl.traduce(self.cx, texto)
+                if ddl is not None:
+                    for sentencia in ddl:
+                        self.cx.execute(sentencia)
+                    self.actualiza_esquema()
+                    return None, None
                 cur = self.cx.execute(texto, enlace if "@P" in texto else [valor_sqlite(v) for v in valores])
             except sqlite3.IntegrityError as e:
                 if "NOT NULL" in str(e):
@@ -146,6 +156,9 @@ class Base:
                     raise ErrorSQL(8152, "String or binary data would be truncated.")
                 raise ErrorSQL(2627, "Violation of constraint: %s" % e, 14)
             except sqlite3.Error as e:
+                ya = re.search(r"(?:table|view|index) (\S+) already exists", str(e))
+                if ya:
+                    raise ErrorSQL(2714, "There is already an object named '%s' in the database." % ya.group(1))
                 raise ErrorSQL(102, "Incorrect syntax or unknown object (%s): %s" % (e, texto), 15)
             if cur.description is None:
                 if re.match(r"\s*(CREATE|ALTER|DROP)\b", texto, re.I):
@@ -166,6 +179,14 @@ class Base:
                 self.cx.execute("BEGIN")
             elif orden in ("commit", "rollback") and self.cx.in_transaction:
                 self.cx.execute(orden.upper())
+                if orden == "rollback":  # the tables made or dropped since BEGIN are undone: so is the catalogue
+                    self.actualiza_esquema()
+
+
+def filas_de_valores(texto):
+    """The row value expressions of an INSERT ... VALUES (...), (...)."""
+    m = re.match(r"^\s*INSERT\s+INTO\s+.*?\bVALUES\s*(\(.*\))\s*$", texto, re.I | re.S)
+    return tds_ddl.parte(m.group(1)) if m else []
 
 
 def valor_sqlite(v):
