@@ -243,7 +243,12 @@ VentanaRanking::VentanaRanking(QWidget* parent) : QWidget(parent) {
     conectaCambios();
 }
 
-VentanaRanking::~VentanaRanking() = default;
+VentanaRanking::~VentanaRanking() {
+    // Closing the window takes the focus out of a combo being typed in, and
+    // the combo then reports a choice: by then this window's members are
+    // gone, so nothing of it may hear its controls any more.
+    for (QObject* hijo : findChildren<QObject*>()) hijo->disconnect(this);
+}
 
 void VentanaRanking::construye() {
     setObjectName(QStringLiteral("VentanaRanking"));
