@@ -1,37 +1,48 @@
 // Measures the ranking run on a demo database of a year of journal lines
 // (1,000,000 lines over 300 accounts by default): a monthly and a daily
-// ranking over every account and a daily one by seller. For each it prints
-// the time of every stage, the whole run, and its ratio to a lower bound
-// measured in the same process on the same lines: one aggregate query
-//   SELECT Cuenta, FECHA, SUM(signed IMPORTE) FROM MV_ASIENTOS
-//   WHERE EsResumen = 0 AND TC IN (...) AND FECHA in range GROUP BY Cuenta, FECHA
-// read to its end. Peak memory (resident set) at the end.
-#include "datos/Esquema.h"
-#include "demo/Demo.h"
-#include "datos/AccesoDatos.h"
+// ranking over every account, a daily one by seller, and a daily one over a
+// range long enough to make about 2,000,000 rows (the memory case, its report
+// written to CSV, measured once). Every figure is the median of the
+// repetitions, after one run that is not measured.
+//
+// For each case it prints the time of every stage, the whole run with and
+// without its report, and the run's ratio to two figures measured in the
+// same process on the same file (Cotas.h):
+//   - the physical bound: one plain read of the columns the run needs over
+//     the lines it needs, plus writing as many rows as the run writes
+//     through one prepared insert in one transaction into a table stored as
+//     AUX_EstadisticaCta stores its rows;
+//   - the aggregate query grouped by account and date (the older yardstick).
+// It also counts the passes the run makes over MV_ASIENTOS (rows stepped in
+// full scans / lines), and the peak memory of the run and of its report
+// (resident set above what was resident before each).
+//
+//   bench-ranking [--lineas N] [--cuentas N] [--archivo F] [--reusar]
+//                 [--repeticiones N] [--casos mensual,diario,vendedor,memoria]
+//                 [--filas-memoria N] [--json]
+// --json prints one JSON object with every figure instead of the text.
+#include "Cotas.h"
+#include "Informe.h"
 #include "base/Sistema.h"
-#include "reporte/Reporte.h"
-#include "ranking/Corrida.h"
+#include "datos/AccesoDatos.h"
+#include "datos/Esquema.h"
 #include "datos/Sesion.h"
+#include "demo/Demo.h"
+#include "ranking/Corrida.h"
+#include "ranking/SQLiteDirecto.h"
+#include "reporte/Reporte.h"
 #include <QCommandLineParser>
-#include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
 double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
-
-long picoKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 QSqlQuery ejecuta(const QString& sql, const QVariantList& params = {}) {
     QSqlQuery q(AccesoDatos::instancia().Conexion());
@@ -42,37 +53,14 @@ QSqlQuery ejecuta(const QString& sql, const QVariantList& params = {}) {
     return q;
 }
 
-// The lower bound: one aggregate query over the same lines, read to its end.
-double cotaInferior(const QStringList& tipos, const QDate& d, const QDate& h, qint64* filas) {
-    QStringList marcas;
-    QVariantList v;
-    for (const QString& t : tipos) { marcas << QStringLiteral("?"); v << t; }
-    v << d.toString(Qt::ISODate) << h.toString(Qt::ISODate);
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q = ejecuta(QStringLiteral("SELECT Cuenta, FECHA, SUM(CASE WHEN UPPER([DEBE-HABER]) = 'H' THEN -IMPORTE "
-                                         "ELSE IMPORTE END) FROM MV_ASIENTOS WHERE EsResumen = 0 AND TC IN (%1) "
-                                         "AND FECHA >= ? AND FECHA <= ? GROUP BY Cuenta, FECHA")
-                              .arg(marcas.join(u',')),
-                          v);
-    qint64 n = 0;
-    double suma = 0;
-    while (q.next()) {
-        q.value(0).toString();
-        q.value(1).toString();
-        suma += q.value(2).toDouble();
-        ++n;
-    }
-    if (filas) *filas = n;
-    return ms(t);
-}
-
 // What the command line asks for.
 struct Opciones {
     QString archivo;
     OpcionesDemo demo;
-    bool reusar = false;
+    bool reusar = false, json = false;
     int repeticiones = 3;
+    qint64 filasMemoria = 2000000;
+    QStringList casos;
 };
 
 Opciones leeOpciones(const QGuiApplication& app) {
@@ -82,25 +70,30 @@ Opciones leeOpciones(const QGuiApplication& app) {
     cl.addOption({"cuentas", "Cuentas de detalle.", "n", "300"});
     cl.addOption({"archivo", "Base de datos.", "archivo", "/tmp/bench-ranking.sqlite"});
     cl.addOption({"reusar", "Usa la base si ya existe."});
-    cl.addOption({"repeticiones", "Corridas por caso (se toma la mejor).", "n", "3"});
+    cl.addOption({"repeticiones", "Corridas por caso (se toma la mediana).", "n", "3"});
+    cl.addOption({"casos", "Casos a medir, separados por comas.", "lista", "mensual,diario,vendedor,memoria"});
+    cl.addOption({"filas-memoria", "Filas del caso de memoria.", "n", "2000000"});
+    cl.addOption({"json", "Imprime un objeto JSON con todas las cifras."});
     cl.process(app);
     Opciones o;
     o.archivo = cl.value("archivo");
     o.demo.lineas = cl.value("lineas").toLongLong();
     o.demo.cuentas = cl.value("cuentas").toInt();
     o.reusar = cl.isSet("reusar");
+    o.json = cl.isSet("json");
     o.repeticiones = std::max(1, cl.value("repeticiones").toInt());
+    o.filasMemoria = std::max<qint64>(1, cl.value("filas-memoria").toLongLong());
+    o.casos = cl.value("casos").split(u',', Qt::SkipEmptyParts);
     return o;
 }
 
 // Builds the demo database unless an existing one is to be reused.
-void preparaBase(const Opciones& o) {
-    if (o.reusar && QFileInfo::exists(o.archivo)) return;
+double preparaBase(const Opciones& o) {
+    if (o.reusar && QFileInfo::exists(o.archivo)) return 0;
     QElapsedTimer t;
     t.start();
     construyeDemo(o.archivo, o.demo, true);
-    std::printf("base de demostración: %lld líneas, %d cuentas: %.0f ms\n", static_cast<long long>(o.demo.lineas),
-                o.demo.cuentas, ms(t));
+    return ms(t);
 }
 
 // Connects the program to the database, as the program itself starts.
@@ -113,15 +106,6 @@ void conecta(const QString& archivo) {
     Sesion::UsuarioActual = QStringLiteral("BENCH|MAQUINA");
     Reporte::instancia().RutaReportes = QCoreApplication::applicationDirPath() + u'/';
 }
-
-// What every case ranks: all the accounts, voucher types and the year of the journal.
-struct Diario {
-    QStringList tipos;
-    QString cuentaD, cuentaH;
-    int cuentas = 0;
-    QDate desde, hasta;
-    qint64 lineas = 0;
-};
 
 Diario leeDiario() {
     Diario d;
@@ -145,24 +129,18 @@ void grabaDefinicion(const Diario& d) {
     ejecuta(QStringLiteral("DELETE FROM MA_ESTADISTICACTA WHERE NOMBRE = 'BENCH'"));
     ejecuta(QStringLiteral("INSERT INTO MA_ESTADISTICACTA (NOMBRE, Comprobantes, EsRanking, Agrupar) VALUES ('BENCH', ?, 1, 'Cuenta')"),
             {QStringLiteral("'") + d.tipos.join(QStringLiteral("','")) + u'\''});
-    std::printf("diario: %lld líneas, %d cuentas (con las de título), %s a %s, comprobantes %s\n",
-                static_cast<long long>(d.lineas), d.cuentas, qPrintable(d.desde.toString("dd/MM/yyyy")),
-                qPrintable(d.hasta.toString("dd/MM/yyyy")), qPrintable(d.tipos.join(u',')));
 }
 
-struct Caso {
-    const char* nombre;
-    int periodicidad;
-    const char* grupo;
-};
-
-ParametrosCorrida parametros(const Caso& c, const Diario& d) {
+ParametrosCorrida parametros(const Caso& c, const Diario& d, qint64 filasMemoria) {
     ParametrosCorrida p;
     p.nombre = QStringLiteral("BENCH");
     p.cuentaD = d.cuentaD;
     p.cuentaH = d.cuentaH;
+    QDate hasta = d.hasta;
+    // The memory case: as many days as make about `filasMemoria` rows.
+    if (c.memoria) hasta = d.desde.addDays((filasMemoria + d.cuentas - 1) / std::max(1, d.cuentas) - 1);
     p.fechaD = d.desde.toString("dd/MM/yyyy");
-    p.fechaH = d.hasta.toString("dd/MM/yyyy");
+    p.fechaH = hasta.toString("dd/MM/yyyy");
     p.grupo = QLatin1String(c.grupo);
     p.periodicidad = c.periodicidad;
     p.textoPeriodicidad = c.periodicidad == 0 ? QStringLiteral("Diario") : QStringLiteral("Mensual");
@@ -170,59 +148,59 @@ ParametrosCorrida parametros(const Caso& c, const Diario& d) {
     return p;
 }
 
-// The best of the repetitions of a case, and the best lower bound measured beside them.
-struct Medida {
-    double cota = 1e300, total = 1e300;
-    qint64 filasCota = 0;
-    ResultadoCorrida resultado;  // of the fastest run, with its report as stage "reporte"
-};
-
-// One run and its report; the time of both.
-double corre(const ParametrosCorrida& p, ResultadoCorrida& res) {
+// One run and its report, with the bounds measured beside them.
+Repeticion repite(const ParametrosCorrida& p, const Diario& d, const QString& csv) {
+    AccesoDatos& ad = AccesoDatos::instancia();
+    Repeticion r;
+    r.pico = Memoria::reiniciaPico();
+    r.rssBase = Memoria::residente();
     QElapsedTimer t;
-    t.start();
-    res = ejecutaRanking(p);
-    if (res.fin == FinCorrida::Completa) {
-        QElapsedTimer tr;
-        tr.start();
-        Reporte::instancia().emite(SolicitudReporte::deCorrida(p, QStringLiteral("Bench"), QStringLiteral("/tmp/bench-ranking.csv")));
-        res.tiempos.emplace_back(QStringLiteral("reporte"), ms(tr));
+    {
+        RegistroSentencias registro(ad, QStringLiteral("MV_ASIENTOS"));
+        t.start();
+        r.resultado = ejecutaRanking(p);
+        r.sinReporte = ms(t);
+        for (const auto& s : registro.sentencias()) r.pasosDiario += s.pasosRecorrido;
     }
-    return ms(t);
+    r.picoCorrida = Memoria::pico() - r.rssBase;
+    if (r.resultado.fin == FinCorrida::Completa) {
+        Memoria::reiniciaPico();
+        const qint64 base = Memoria::residente();
+        t.start();
+        Reporte::instancia().emite(SolicitudReporte::deCorrida(p, QStringLiteral("Bench"), csv));
+        r.reporte = ms(t);
+        r.picoReporte = Memoria::pico() - base;
+    }
+    const auto hasta = QDate::fromString(p.fechaH, QStringLiteral("dd/MM/yyyy"));
+    r.lectura = Cotas::lecturaPlana(p.grupo == QLatin1String("Vendedor"), d.desde, hasta);
+    r.escritura = Cotas::escrituraPlana(r.resultado.filas);
+    r.escrituraSinIndice = Cotas::escrituraPlana(r.resultado.filas, true);
+    return r;
 }
 
-Medida mide(const ParametrosCorrida& p, const Diario& d, int repeticiones) {
+Medida mide(const Caso& c, const Diario& d, const Opciones& o) {
     Medida m;
-    for (int i = 0; i < repeticiones; ++i) {
-        m.cota = std::min(m.cota, cotaInferior(d.tipos, d.desde, d.hasta, &m.filasCota));
-        ResultadoCorrida res;
-        const double total = corre(p, res);
+    m.caso = c;
+    const ParametrosCorrida p = parametros(c, d, o.filasMemoria);
+    // One run first, not measured: each measured run then replaces the rows
+    // of the one before, as a user running the ranking again does (and not
+    // those another case left).
+    ejecutaRanking(p);
+    const int veces = c.memoria ? 1 : o.repeticiones;
+    for (int i = 0; i < veces; ++i) {
+        m.repeticiones.push_back(repite(p, d, o.archivo + QStringLiteral(".csv")));
+        const ResultadoCorrida& res = m.repeticiones.back().resultado;
         if (res.fin != FinCorrida::Completa)
-            std::printf("  (la corrida terminó antes: %s: %s)\n", qPrintable(res.pasoFallido), qPrintable(res.error));
-        if (total < m.total) { m.total = total; m.resultado = res; }
+            std::fprintf(stderr, "%s: la corrida terminó antes: %s: %s\n", c.nombre, qPrintable(res.pasoFallido),
+                         qPrintable(res.error));
     }
     return m;
 }
 
-// The stages of the run proper: neither the clearing, the definition, the saving nor the report.
-bool esDeCalculo(const QString& etapa) {
-    return etapa != QLatin1String("borrar") && etapa != QLatin1String("definición") && etapa != QLatin1String("grabar") &&
-           etapa != QLatin1String("reporte");
-}
-
-void imprime(const Caso& c, const Medida& m) {
-    std::printf("\n%s: %d filas; cota inferior %.1f ms (%lld agregados)\n", c.nombre, m.resultado.filas, m.cota,
-                static_cast<long long>(m.filasCota));
-    double calculo = 0, sinReporte = 0;
-    for (const auto& [etapa, tiempo] : m.resultado.tiempos) {
-        std::printf("  %-20s %9.1f ms\n", qPrintable(etapa), tiempo);
-        if (esDeCalculo(etapa)) calculo += tiempo;
-    }
-    for (const auto& [etapa, tiempo] : m.resultado.tiempos)
-        if (etapa != QLatin1String("reporte")) sinReporte += tiempo;
-    std::printf("  %-20s %9.1f ms   (%.2f x la cota)\n", "corrida entera", m.total, m.total / m.cota);
-    std::printf("  %-20s %9.1f ms   (%.2f x la cota)\n", "sin el reporte", sinReporte, sinReporte / m.cota);
-    std::printf("  %-20s %9.1f ms   (%.2f x la cota)\n", "cálculo", calculo, calculo / m.cota);
+double mediana(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[(v.size() - 1) / 2];
 }
 
 }  // namespace
@@ -231,14 +209,27 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const Opciones o = leeOpciones(app);
-    preparaBase(o);
+    Informe informe;
+    informe.construccion = preparaBase(o);
     conecta(o.archivo);
     const Diario d = leeDiario();
     grabaDefinicion(d);
+    informe.diario = d;
+    informe.repeticiones = o.repeticiones;
 
-    cotaInferior(d.tipos, d.desde, d.hasta, nullptr);  // warms the page cache
-    const Caso casos[] = {{"mensual por cuenta", 3, "Cuenta"}, {"diario por cuenta", 0, "Cuenta"}, {"diario por vendedor", 0, "Vendedor"}};
-    for (const Caso& c : casos) imprime(c, mide(parametros(c, d), d, o.repeticiones));
-    std::printf("\nmemoria máxima (RSS): %.1f MB\n", static_cast<double>(picoKb()) / 1024.0);
+    Cotas::lecturaPlana(false, d.desde, d.hasta);  // warms the page cache
+    std::vector<double> agregados;
+    for (int i = 0; i < o.repeticiones; ++i) agregados.push_back(Cotas::agregado(d.tipos, d.desde, d.hasta, &informe.filasAgregado));
+    informe.agregado = mediana(agregados);
+
+    const Caso casos[] = {{"mensual", "mensual por cuenta", 3, "Cuenta", false},
+                          {"diario", "diario por cuenta", 0, "Cuenta", false},
+                          {"vendedor", "diario por vendedor", 0, "Vendedor", false},
+                          {"memoria", "diario por cuenta, memoria (a CSV)", 0, "Cuenta", true}};
+    for (const Caso& c : casos)
+        if (o.casos.contains(QLatin1String(c.clave))) informe.medidas.push_back(mide(c, d, o));
+    Cotas::limpia();
+    if (o.json) informe.imprimeJson();
+    else informe.imprimeTexto();
     return 0;
 }

@@ -3,11 +3,15 @@
 // the row-by-row statements give (one insert per group and period, one
 // aggregate query per row added into it, totals and descriptions by update),
 // evaluated here on a table of their own with bound parameters.
+// Then the run's plain read of the journal (the conditions checked by the
+// run) against the engine checking them itself, on odd lines; and how many
+// times a run reads the journal.
 #include "tst_ranking_fixture.h"
 #include "base/Fechas.h"
 #include "base/Funciones.h"
 #include "ranking/Periodos.h"
 #include "ranking/SQLiteDirecto.h"
+#include "datos/AccesoDatos.h"
 #include <QScopeGuard>
 #include <QTest>
 #include <random>
@@ -15,7 +19,7 @@
 namespace {
 
 const QStringList kCuentas{"11", "1101", "1102", "1103", "21", "2101", "2102", "4101", "c-01", "C-01", "9999"};
-const QStringList kVendedores{"", "0001", "0002", "0003", "0004", "0005", "7"};
+const QStringList kVendedores{"", "0001", "0002", "0003", "0004", "0005", "7", "0007", "0a", "0A"};
 const QStringList kTipos{"A1", "NC", "FC", "fc", "XX"};
 const QStringList kLados{"D", "H", "h", "d"};
 
@@ -180,6 +184,53 @@ private:
     BaseRanking& b_;
 };
 
+// Odd journal lines: (Cuenta, FECHA, [DEBE-HABER], IMPORTE, IdVendedor, TC, EsResumen).
+const char* const kLineasRaras[] = {
+    "('1101', '2005-01-05', 'D', 10.5, '0001', 'A1', 0)",
+    "('1101 ', '2005-01-05', 'h', 4.25, '0002 ', 'a1', 0)",
+    "('1102', '2005-01-05 00:00:00', 'H ', 7, '0003', 'NC', 0)",
+    "('1102', '2005-01-06 10:30:00', 'd', 3, '0001', 'A1', 0)",
+    "('1101', '2005-01-31', 'H', 450359962737.4999, '0A', 'A1', 0)",
+    "('1102', '2005-01-31', 'D', -0.00005, '0a', 'A1', 0)",
+    "('1101', '2005-02-01', 'D', 0.00005, 'ab', 'A1', 0)",
+    "('2101', '2005-02-02', 'D', '12abc', 'AB', 'A1', 0)",
+    "('2101', '2005-02-02', 'D', 'no es número', '7', 'A1', 0)",
+    "('2101', '2005-02-03', X'68', x'3132', '0007', 'A1', 0)",
+    "('2101', '2005-02-03', 'D', 2, x'30303035', 'A1', 0)",
+    "('2101', '2005-02-04', 'D', 5, '  ', 'A1', 0)",
+    "('2101', '2005-02-04', 'D', 6, '', 'A1', 0)",
+    "('2101', '2005-02-04', 'D', 8, NULL, 'A1', 0)",
+    "(x'31313031', '2005-02-05', 'D', 9, '0001', 'A1', 0)",
+    "('1101', x'323030352d30322d3035', 'D', 11, '0001', 'A1', 0)",
+    "('1101', 20050205, 'D', 13, '0001', 'A1', 0)",
+    "('1101', '2005-2-5', 'D', 17, '0001', 'A1', 0)",
+    "('1101', '2005-02-06', 'D', 19, '0001', x'4131', 0)",
+    "('1101', '2005-02-06', 'D', 23, '0001', 'A1 ', 0)",
+    "('1101', '2005-02-06', 'D', 29, '0001', 'A1', 'x')",
+    "('1101', '2005-02-06', 'D', 31, '0001', 'A1', 0.0)",
+    "('1101', '2005-02-06', 'D', 37, '0001', 'A1', 1)",
+    "('1102', '2004-12-31', 'D', 41, '0009', 'A1', 0)",
+    "('1102', '2005-03-01', 'D', 43, '0008', 'A1', 0)",
+};
+
+// Nothing when both runs wrote the same rows; else the first difference.
+QString diferencia(const QList<BaseRanking::Fila>& a, const QList<BaseRanking::Fila>& b) {
+    if (a.size() != b.size()) return QStringLiteral("%1 filas en vez de %2").arg(b.size()).arg(a.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const auto& x = a[i];
+        const auto& y = b[i];
+        if (x.grupo == y.grupo && x.desde == y.desde && x.importe == y.importe && x.total.isNull() == y.total.isNull() &&
+            x.total.value<Moneda>() == y.total.value<Moneda>() && x.detalle.isNull() == y.detalle.isNull() &&
+            x.detalle.toString() == y.detalle.toString())
+            continue;
+        return QStringLiteral("fila %1: %2 %3 %4 total %5 en vez de %6 %7 %8 total %9")
+            .arg(i)
+            .arg(y.grupo, y.desde.toString(), y.importe.textoSQL(), y.total.value<Moneda>().textoSQL(), x.grupo,
+                 x.desde.toString(), x.importe.textoSQL(), x.total.value<Moneda>().textoSQL());
+    }
+    return QString();
+}
+
 }  // namespace
 
 class TstRankingDiferencial : public QObject {
@@ -187,6 +238,10 @@ class TstRankingDiferencial : public QObject {
 private Q_SLOTS:
     void igualQueSentenciaPorSentencia_data();
     void igualQueSentenciaPorSentencia();
+    void lineasRarasComoElMotor_data();
+    void lineasRarasComoElMotor();
+    void unaPasadaPorElDiario_data();
+    void unaPasadaPorElDiario();
 };
 
 void TstRankingDiferencial::igualQueSentenciaPorSentencia_data() {
@@ -194,11 +249,13 @@ void TstRankingDiferencial::igualQueSentenciaPorSentencia_data() {
     QTest::addColumn<QString>("grupo");
     QTest::addColumn<quint64>("semilla");
     QTest::addColumn<bool>("directo");  // the embedded engine's direct passes, or Qt's driver throughout
+    // RC_DIFERENCIAL_SEMILLAS=N runs N journals per case instead of 3 (by hand, to look harder).
+    const quint64 semillas = std::max(3, qEnvironmentVariableIntValue("RC_DIFERENCIAL_SEMILLAS"));
     for (int per = 0; per < 7; ++per)
         for (const char* g : {"Cuenta", "Vendedor"})
-            for (quint64 s = 1; s <= 3; ++s)
+            for (quint64 s = 1; s <= semillas; ++s)
                 QTest::addRow("%s %s %llu", qPrintable(Periodos::textos().at(per)), g, s)
-                    << per << QString(g) << (s * 7919 + per * 31 + (g[0] == 'V' ? 100003 : 0)) << (s != 2);
+                    << per << QString(g) << (s * 7919 + per * 31 + (g[0] == 'V' ? 100003 : 0)) << (s % 3 != 2);
 }
 
 void TstRankingDiferencial::igualQueSentenciaPorSentencia() {
@@ -295,6 +352,105 @@ void TstRankingDiferencial::igualQueSentenciaPorSentencia() {
         QVERIFY2(x.detalle.isNull() == y.detalle.isNull() && x.detalle.toString() == y.detalle.toString(),
                  qPrintable(donde + ": detalle «" + x.detalle.toString() + "» en vez de «" + y.detalle.toString() + "»"));
     }
+}
+
+// Lines whose values the run's plain read must judge as the engine does:
+// texts where numbers go and the reverse, blobs, blanks, letter case, a
+// time of day, amounts the engine rounds itself. The same ranking with the
+// direct passes (the run checks the conditions), with the journal behind a
+// view (the engine checks them, read from the handle) and through Qt's
+// driver (the engine checks them) must write the same rows.
+void TstRankingDiferencial::lineasRarasComoElMotor_data() {
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<QString>("vD");
+    QTest::addColumn<QString>("vH");
+    QTest::addColumn<int>("periodicidad");
+    QTest::newRow("cuenta") << "Cuenta" << "" << "" << int(Periodos::Mensual);
+    QTest::newRow("cuenta, vendedores 2 a 5") << "Cuenta" << "2" << "5" << int(Periodos::Diario);
+    QTest::newRow("cuenta, vendedores desde a") << "Cuenta" << "a" << "" << int(Periodos::Mensual);
+    QTest::newRow("vendedor") << "Vendedor" << "" << "" << int(Periodos::Diario);
+    QTest::newRow("vendedor hasta 3") << "Vendedor" << "" << "3" << int(Periodos::Mensual);
+    QTest::newRow("vendedor desde 0b") << "Vendedor" << "0b" << "" << int(Periodos::Quincenal);
+}
+
+void TstRankingDiferencial::lineasRarasComoElMotor() {
+    QFETCH(QString, grupo);
+    QFETCH(QString, vD);
+    QFETCH(QString, vH);
+    QFETCH(int, periodicidad);
+    const auto restablece = qScopeGuard([] { SentenciaSQLite::permite(true); });
+    BaseRanking b;
+    b.cuenta("1101", "Caja");
+    b.cuenta("1102", "Banco");
+    b.cuenta("2101", "Proveedores");
+    b.definicion("RARAS", "'A1','nc'");
+    for (const char* l : kLineasRaras)
+        QVERIFY(b.sql(QStringLiteral("INSERT INTO MV_ASIENTOS (Cuenta, FECHA, [DEBE-HABER], IMPORTE, IdVendedor, TC, "
+                                     "EsResumen) VALUES %1").arg(QLatin1String(l))));
+    ParametrosCorrida p = BaseRanking::parametros("RARAS", "1/1/2005", "28/2/2005", periodicidad, grupo, "1", "2101");
+    p.vendedorD = vD;
+    p.vendedorH = vH;
+    auto corre = [&](bool directo) {
+        SentenciaSQLite::permite(directo);
+        const ResultadoCorrida r = ejecutaRanking(p);
+        return r.fin == FinCorrida::Completa ? b.filas() : QList<BaseRanking::Fila>();
+    };
+    const auto directas = corre(true);
+    QVERIFY(!directas.isEmpty());
+    const auto conQt = corre(false);
+    QVERIFY(b.sql("ALTER TABLE MV_ASIENTOS RENAME TO MV_ASIENTOS_T"));
+    QVERIFY(b.sql("CREATE VIEW MV_ASIENTOS AS SELECT * FROM MV_ASIENTOS_T"));
+    const auto porLaVista = corre(true);
+    QVERIFY(b.guion.limpio());
+    for (const auto* otras : {&conQt, &porLaVista}) {
+        const QString d = diferencia(directas, *otras);
+        QVERIFY2(d.isEmpty(), qPrintable(d));
+    }
+}
+
+// A run reads the journal once: one statement steps through the lines of
+// MV_ASIENTOS (at least once per line of the range), none over any line
+// twice, whatever the grouping and whichever way the lines are read (under
+// "Vendedor" the sellers are found in that same pass, a seller whose only
+// line is outside the dates included).
+void TstRankingDiferencial::unaPasadaPorElDiario_data() {
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<bool>("directo");
+    for (const char* g : {"Cuenta", "Vendedor"})
+        for (bool directo : {true, false}) QTest::addRow("%s %s", g, directo ? "directo" : "Qt") << QString(g) << directo;
+}
+
+void TstRankingDiferencial::unaPasadaPorElDiario() {
+    QFETCH(QString, grupo);
+    QFETCH(bool, directo);
+    SentenciaSQLite::permite(directo);
+    const auto restablece = qScopeGuard([] { SentenciaSQLite::permite(true); });
+    BaseRanking b;
+    for (const char* c : {"1101", "1102", "2101", "4101"}) b.cuenta(c, QStringLiteral("Cuenta %1").arg(c));
+    b.definicion("PASADA", "'A1'");
+    const QStringList vendedores{"0001", "0002", "0003", "0004", "0005", "0006"};
+    for (int i = 0; i < 240; ++i)
+        b.linea(QStringList{"1101", "1102", "2101", "4101"}.at(i % 4), iso(QDate(2005, 1, 1).addDays(i % 90)), "D",
+                QString::number(i + 1), vendedores.at(i % 5), "A1");
+    b.linea("1101", "2006-07-01", "D", "5", "0006");  // outside the dates: its seller is a group all the same
+    const ResultadoCorrida r = [&] {
+        RegistroSentencias registro(AccesoDatos::instancia(), QStringLiteral("MV_ASIENTOS"));
+        const ResultadoCorrida res = ejecutaRanking(BaseRanking::parametros("PASADA", "1/1/2005", "31/3/2005", Periodos::Mensual, grupo));
+        qint64 recorrido = 0, lecturas = 0;
+        for (const auto& s : registro.sentencias()) {
+            recorrido += s.pasosRecorrido;
+            if (s.pasos >= 240) ++lecturas;  // a statement that went through the lines
+        }
+        [&] {
+            QCOMPARE(lecturas, 1);
+            QVERIFY2(recorrido <= 241, qPrintable(QString::number(recorrido)));
+        }();
+        return res;
+    }();
+    QCOMPARE(int(r.fin), int(FinCorrida::Completa));
+    const auto fs = b.filas();
+    QCOMPARE(fs.size(), grupo == QLatin1String("Cuenta") ? 12 : 18);
+    if (grupo == QLatin1String("Vendedor")) QCOMPARE(fs.last().grupo, QStringLiteral("0006"));
 }
 
 QTEST_MAIN(TstRankingDiferencial)

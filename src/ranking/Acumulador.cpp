@@ -95,9 +95,33 @@ int periodoDe(const Periodos::Asignador& asignador, const FechaLinea& f) {
 
 }  // namespace
 
+PeriodoLinea::PeriodoLinea(int periodicidad, const std::vector<Periodos::Periodo>& periodos)
+    : asignador_(periodicidad, periodos) {}
+
+bool PeriodoLinea::fecha(const QVariant& v) {
+    if (v.typeId() != QMetaType::QString) {
+        hayTexto_ = false;
+        periodo_ = periodoDe(asignador_, fechaDeValor(v));
+        return periodo_ >= 0;
+    }
+    const QString f = v.toString();
+    if (!hayTexto_ || f != texto_) {
+        texto_ = f;
+        hayTexto_ = true;
+        periodo_ = periodoDe(asignador_, fechaDeTexto(f));
+    }
+    return periodo_ >= 0;
+}
+
+void PeriodoLinea::buscaUtf8(std::string_view f) {
+    utf8_.assign(f);
+    hayUtf8_ = true;
+    periodo_ = limitado_ && (f < desde_ || f > hasta_) ? -1 : periodoDe(asignador_, fechaDeUtf8(f));
+}
+
 Acumulador::Acumulador(const QStringList& grupos, const std::vector<Periodos::Periodo>& periodos, int periodicidad,
                        Agrupacion a, Motor m)
-    : motor_(m), grupos_(grupos), periodos_(static_cast<qsizetype>(periodos.size())), asignador_(periodicidad, periodos),
+    : motor_(m), grupos_(grupos), periodos_(static_cast<qsizetype>(periodos.size())), periodo_(periodicidad, periodos),
       sumas_(static_cast<size_t>(grupos.size()) * periodos.size(), Moneda()) {
     const qsizetype nPeriodos = static_cast<qsizetype>(periodos.size());
     for (qsizetype g = 0; g < grupos.size(); ++g) {
@@ -119,43 +143,17 @@ void Acumulador::buscaClave(const QString& c) {
     filas_ = it == porClave_.constEnd() ? nullptr : &*it;
 }
 
-void Acumulador::buscaClaveUtf8(std::string_view c) {
-    if (porClaveUtf8_.empty())
-        for (auto it = porClave_.cbegin(); it != porClave_.cend(); ++it)
-            porClaveUtf8_.emplace(it.key().toStdString(), &it.value());
-    claveUtf8_.assign(c);
-    hayClaveUtf8_ = true;
+const std::vector<qsizetype>* Acumulador::buscaClaveUtf8(std::string_view c) {
+    if (enRango_ && !enRango_(c)) return nullptr;
     Codigos::claveUtf8(c, claveBuscada_);
-    const auto it = porClaveUtf8_.find(claveBuscada_);
-    filas_ = it == porClaveUtf8_.end() ? nullptr : it->second;
+    const auto it = porClave_.constFind(QString::fromUtf8(claveBuscada_.data(), static_cast<qsizetype>(claveBuscada_.size())));
+    if (it != porClave_.constEnd()) return &*it;
     // A code stored with bytes that are not UTF-8 was listed as a group
     // through the driver's decoding: decoded the same way, its lines count.
-    if (!filas_) {
-        const QByteArrayView bytes(c.data(), static_cast<qsizetype>(c.size()));
-        if (!bytes.isValidUtf8()) {
-            const auto porTexto = porClave_.constFind(Codigos::clave(QString::fromUtf8(bytes), motor_));
-            if (porTexto != porClave_.constEnd()) filas_ = &*porTexto;
-        }
+    const QByteArrayView bytes(c.data(), static_cast<qsizetype>(c.size()));
+    if (!bytes.isValidUtf8()) {
+        const auto porTexto = porClave_.constFind(Codigos::clave(QString::fromUtf8(bytes), motor_));
+        if (porTexto != porClave_.constEnd()) return &*porTexto;
     }
-}
-
-bool Acumulador::fecha(const QVariant& v) {
-    if (v.typeId() != QMetaType::QString) {
-        hayFecha_ = false;
-        periodo_ = periodoDe(asignador_, fechaDeValor(v));
-        return periodo_ >= 0;
-    }
-    const QString f = v.toString();
-    if (!hayFecha_ || f != fecha_) {
-        fecha_ = f;
-        hayFecha_ = true;
-        periodo_ = periodoDe(asignador_, fechaDeTexto(f));
-    }
-    return periodo_ >= 0;
-}
-
-void Acumulador::buscaFechaUtf8(std::string_view f) {
-    fechaUtf8_.assign(f);
-    hayFechaUtf8_ = true;
-    periodo_ = periodoDe(asignador_, fechaDeUtf8(f));
+    return nullptr;
 }

@@ -7,6 +7,17 @@ namespace ConsultasRanking {
 
 using Codigos::recortaDerecha;
 
+namespace {
+
+// The signed amount of a line in whole ten-thousandths (exact on the
+// embedded engine: its sums are integers).
+QString importeDiezmilesimos() {
+    return QStringLiteral("CASE WHEN UPPER([DEBE-HABER]) = 'H' THEN -CAST(ROUND(IMPORTE * 10000) AS INTEGER)"
+                          " ELSE CAST(ROUND(IMPORTE * 10000) AS INTEGER) END");
+}
+
+}  // namespace
+
 std::optional<Agrupacion> agrupacion(const QString& texto) {
     const QString t = texto.trimmed();
     if (t.compare(QLatin1String("Cuenta"), Qt::CaseInsensitive) == 0) return Agrupacion::Cuenta;
@@ -17,6 +28,15 @@ std::optional<Agrupacion> agrupacion(const QString& texto) {
 Sentencia borraFilasUsuario(const QString& usuario) {
     return {QStringLiteral("DELETE FROM AUX_EstadisticaCta WHERE USUARIO = ?"), {usuario}};
 }
+
+Sentencia hayFilasDeOtros(const QString& usuario) {
+    return {QStringLiteral("SELECT EXISTS (SELECT 1 FROM AUX_EstadisticaCta WHERE USUARIO < ?)"
+                           " OR EXISTS (SELECT 1 FROM AUX_EstadisticaCta WHERE USUARIO > ?)"
+                           " OR EXISTS (SELECT 1 FROM AUX_EstadisticaCta WHERE USUARIO IS NULL)"),
+            {usuario, usuario}};
+}
+
+Sentencia vaciaFilas() { return {QStringLiteral("DELETE FROM AUX_EstadisticaCta"), {}}; }
 
 Sentencia listaGrupos(Agrupacion a, const QString& cuentaD, const QString& cuentaH, const QString& vendedorD,
                       const QString& vendedorH) {
@@ -45,8 +65,7 @@ Sentencia movimientos(Motor m, Agrupacion a, const QStringList& comprobantes, co
     if (servidor)
         importe = QStringLiteral("SUM(CASE WHEN UPPER([DEBE-HABER]) = 'H' THEN -IMPORTE ELSE IMPORTE END) AS IMPORTE");
     else
-        importe = QStringLiteral("CASE WHEN UPPER([DEBE-HABER]) = 'H' THEN -CAST(ROUND(IMPORTE * 10000) AS INTEGER)"
-                                 " ELSE CAST(ROUND(IMPORTE * 10000) AS INTEGER) END AS IMPORTE");
+        importe = importeDiezmilesimos() + QStringLiteral(" AS IMPORTE");
     QStringList marcas;
     for (qsizetype i = 0; i < comprobantes.size(); ++i) marcas << QStringLiteral("?");
     s.sql = QStringLiteral("SELECT ") + clave + QStringLiteral(", FECHA, ") + importe +
@@ -71,6 +90,44 @@ Sentencia movimientos(Motor m, Agrupacion a, const QStringList& comprobantes, co
     }
     if (servidor) s.sql += QStringLiteral(" GROUP BY ") + clave + QStringLiteral(", FECHA");
     else if (a == Agrupacion::Cuenta && !sinIndice) s.sql += QStringLiteral(" ORDER BY Cuenta, FECHA");
+    return s;
+}
+
+Sentencia lineasDiario(Agrupacion a, bool conVendedor, const QString& cuentaD, const QString& cuentaH,
+                       const QDate& desde, const QDate& hasta, bool recorrido) {
+    Sentencia s;
+    const QString columnas = QStringLiteral(", FECHA, [DEBE-HABER], IMPORTE, TC, EsResumen");
+    if (a == Agrupacion::Vendedor) {
+        s.sql = QStringLiteral("SELECT IdVendedor") + columnas + QStringLiteral(", Cuenta FROM MV_ASIENTOS WHERE IdVendedor IS NOT NULL");
+        return s;
+    }
+    s.sql = QStringLiteral("SELECT Cuenta") + columnas + (conVendedor ? QStringLiteral(", IdVendedor") : QString()) +
+            QStringLiteral(" FROM MV_ASIENTOS");
+    if (recorrido) return s;
+    s.sql += QStringLiteral(" WHERE Cuenta >= ? AND Cuenta <= ? AND FECHA >= ? AND FECHA <= ? ORDER BY Cuenta, FECHA");
+    s.params << recortaDerecha(cuentaD) << recortaDerecha(cuentaH) << desde << hasta;
+    return s;
+}
+
+Sentencia movimientosVendedores(const QStringList& comprobantes, const QString& cuentaD, const QString& cuentaH,
+                                const QString& vendedorD, const QString& vendedorH, const QDate& desde,
+                                const QDate& hasta) {
+    Sentencia s;
+    QStringList marcas;
+    for (const QString& c : comprobantes) {
+        marcas << QStringLiteral("?");
+        s.params << recortaDerecha(c);
+    }
+    s.sql = QStringLiteral("SELECT IdVendedor, FECHA, ") + importeDiezmilesimos() +
+            QStringLiteral(" AS IMPORTE, CASE WHEN (EsResumen = 0) AND TC IN (") + marcas.join(u',') +
+            QStringLiteral(") AND Cuenta >= ? AND Cuenta <= ? AND FECHA >= ? AND FECHA <= ? THEN 1 ELSE 0 END AS Suma,"
+                           " CASE WHEN (LTRIM(RTRIM(IdVendedor)) <> '')");
+    s.params << cuentaD.trimmed() << cuentaH.trimmed() << desde << hasta;
+    const QString vD = Funciones::FormateaCodigo(vendedorD.trimmed(), 4);
+    const QString vH = Funciones::FormateaCodigo(vendedorH.trimmed(), 4);
+    if (!vD.isEmpty()) { s.sql += QStringLiteral(" AND (IdVendedor >= ?)"); s.params << vD; }
+    if (!vH.isEmpty()) { s.sql += QStringLiteral(" AND (IdVendedor <= ?)"); s.params << vH; }
+    s.sql += QStringLiteral(" THEN 1 ELSE 0 END AS Grupo FROM MV_ASIENTOS WHERE IdVendedor IS NOT NULL");
     return s;
 }
 

@@ -22,13 +22,22 @@ struct Sentencia {
 
 // The user's rows go first: every run starts from none.
 Sentencia borraFilasUsuario(const QString& usuario);
+// On the embedded engine: 1 when AUX_EstadisticaCta holds a row of another
+// user (or without one), 0 when every row is this user's; each test follows
+// the (USUARIO, NOMBRE) index to its first row. When none is, deleting the
+// user's rows is emptying the table, which the engine does page by page
+// instead of row by row (the same rows go; the key counter stays).
+Sentencia hayFilasDeOtros(const QString& usuario);
+Sentencia vaciaFilas();
 
 // The groups of the ranking.
 // "Cuenta": every code of the chart of accounts within the typed range (the
 // bounds as typed, trailing blanks dropped).
 // "Vendedor": every seller code found on a journal line within the seller
 // range (each bound brought to width 4; an empty bound leaves that side
-// open); a line without a seller (Null or blank) makes no group.
+// open); a line without a seller (Null or blank) makes no group. (The
+// server's listing; on the embedded engine the run finds the same groups in
+// its one pass over the journal: AcumuladorVendedores.)
 Sentencia listaGrupos(Agrupacion a, const QString& cuentaD, const QString& cuentaH, const QString& vendedorD,
                       const QString& vendedorH);
 
@@ -50,6 +59,32 @@ Sentencia listaGrupos(Agrupacion a, const QString& cuentaD, const QString& cuent
 Sentencia movimientos(Motor m, Agrupacion a, const QStringList& comprobantes, const QString& cuentaD,
                       const QString& cuentaH, const QString& vendedorD, const QString& vendedorH, const QDate& desde,
                       const QDate& hasta, bool recorrido = false);
+
+// The plain read of the journal lines on the embedded engine, straight from
+// its handle: the columns below, in this order, and the conditions of
+// movimientos() left to the run (FiltroDiario checks them line by line as
+// the engine would), so the engine only reads.
+// "Cuenta": the lines of the account range within the dates in the order of
+// the (Cuenta, FECHA) index, or every line in the table's order when
+// `recorrido`; the seller column only when a seller bound is given.
+// "Vendedor": every line with a seller, in the table's order (the groups
+// are the sellers found on any line, whatever its date: see listaGrupos).
+namespace ColumnaDiario {
+constexpr int Clave = 0, Fecha = 1, Lado = 2, Importe = 3, Comprobante = 4, Resumen = 5, Otra = 6;
+}
+Sentencia lineasDiario(Agrupacion a, bool conVendedor, const QString& cuentaD, const QString& cuentaH,
+                       const QDate& desde, const QDate& hasta, bool recorrido);
+
+// Grouping "Vendedor" on the embedded engine through Qt's driver (and on a
+// journal whose columns are not declared as the plain read expects): one
+// pass over every line with a seller, in the table's order. Columns:
+// IdVendedor, FECHA, the signed amount in ten-thousandths (as
+// movimientos()), Suma (1 when the line counts in the amounts: the
+// conditions of movimientos()), Grupo (1 when its seller forms a group: not
+// blank, within the seller range as listaGrupos brings it).
+Sentencia movimientosVendedores(const QStringList& comprobantes, const QString& cuentaD, const QString& cuentaH,
+                                const QString& vendedorD, const QString& vendedorH, const QDate& desde,
+                                const QDate& hasta);
 
 // The dates of the first and of the last line stored in MV_ASIENTOS (a
 // journal is written in date order: they bound its dates), which the

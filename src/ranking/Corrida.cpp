@@ -6,7 +6,9 @@
 // the voucher list, the dates, the grouping, the size of the result), and then
 //   1. lists the groups (accounts of the range, or sellers) and cuts the date
 //      range into periods: one row per group and period, at most
-//      [Ranking] MaximoFilas of them;
+//      [Ranking] MaximoFilas of them (under "Vendedor" on the embedded engine
+//      the sellers are found by the one pass over the journal, made here; its
+//      sums wait for step 2);
 //   2. adds into each row the debits minus the credits of its group's journal
 //      lines in its period (chosen voucher types, detail lines only, the
 //      seller range when one is given), reporting progress per row and
@@ -21,17 +23,21 @@
 // a ResultadoCorrida; the caller asks the report component for it).
 //
 // How: the rows are computed in memory and written once. The journal lines
-// of the whole range are read in one pass (on the server one aggregate query
+// of the whole range are read in one pass: on the server one aggregate query
 // grouped by key and date, so only sums travel; on the embedded engine a
-// streaming pass over the lines, following the (Cuenta, FECHA) index when the
-// range is narrow and reading the table in its own order when most of it
-// counts, straight from the SQLite handle), each line is given its group and
-// period in memory and summed exactly (Moneda, integer ten-thousandths), and
-// the rows go in through one prepared insert of a block of rows, run block
-// after block inside one transaction. The result is the one the row-by-row
-// statements of the procedure give (one insert per group and period, one
-// aggregate query per row, totals and descriptions by update); the
-// differential test holds the engine to that.
+// plain read of the lines straight from the SQLite handle (following the
+// (Cuenta, FECHA) index when the range is narrow, reading the table in its
+// own order when most of it counts, and always so under "Vendedor", whose
+// groups are the sellers of any line), the statement's conditions checked by
+// the run line by line exactly as the engine checks them (FiltroDiario.h).
+// Each line is given its group and period in memory and summed exactly
+// (Moneda, integer ten-thousandths), and the rows go in through one prepared
+// insert of a block of rows, run block after block inside one transaction
+// (when every row of AUX_EstadisticaCta is the user's, the old ones go by
+// emptying the table, page by page, rather than row by row). The result is
+// the one the row-by-row statements of the procedure give (one insert per
+// group and period, one aggregate query per row, totals and descriptions by
+// update); the differential test holds the engine to that.
 //
 // Rules the run settles:
 // - Only the current user's rows are ever deleted, written or reported (the
@@ -41,7 +47,10 @@
 //   trailing blanks do not count (typed bounds are right-trimmed before they
 //   are bound; leading blanks stay). See Codigos.h.
 // - Grouping "Vendedor": an empty seller bound leaves that side open; lines
-//   without a seller (Null or blank) never form a group.
+//   without a seller (Null or blank) never form a group. On the embedded
+//   engine the pass that finds the sellers is the step "listar los grupos":
+//   a failure or a cancel during it ends the run before any row exists, so
+//   the user's earlier rows stay (as when the listing fails).
 // - A heading account (MA_CUENTAS.Titulo) is matched both by its code and by
 //   the prefix of its code: together that is the lines posted to that very
 //   code, so its row sums its own lines like any other account.
@@ -55,6 +64,7 @@
 //   hold 0; no totals, descriptions or report.
 #include "CorridaInterna.h"
 #include "Codigos.h"
+#include "Vendedores.h"
 #include "Comprobantes.h"
 #include "base/Fechas.h"
 #include "base/Funciones.h"
@@ -90,6 +100,8 @@ Corrida::Corrida(const ParametrosCorrida& p)
       }) {
     filas_.usuario = p.claveUsuario();
 }
+
+Corrida::~Corrida() = default;
 
 ResultadoCorrida Corrida::ejecuta(std::unique_ptr<Recordset>* rsDefinicion) {
     reloj_.start();
@@ -253,11 +265,25 @@ int Corrida::reemplazaFilas() {
     // The write lock is taken before the delete: a second run of the same
     // user key waits here until this one has committed.
     AccesoDatos::Transaccion t(ad_, AccesoDatos::Transaccion::Escritura);
-    const Sentencia s = borraFilasUsuario(filas_.usuario);
-    ad_.Ejecuta(s.sql, s.params);
+    borraFilasDelUsuario();
     const int filas = grabaFilas(ad_, filas_, [this](size_t hechas, size_t total) { avanzaGrabacion(hechas, total); });
     t.confirma();
     return filas;
+}
+
+// Inside the write lock: no other run adds rows between the test and the delete.
+void Corrida::borraFilasDelUsuario() {
+    if (ad_.motor() == Motor::SQLite) {
+        const Sentencia otros = hayFilasDeOtros(filas_.usuario);
+        auto rs = ad_.ObtieneRecordset(otros.sql, otros.params);
+        if (!rs->Eof() && rs->Fields(0).toInt() == 0) {
+            const Sentencia todas = vaciaFilas();
+            ad_.Ejecuta(todas.sql, todas.params);
+            return;
+        }
+    }
+    const Sentencia s = borraFilasUsuario(filas_.usuario);
+    ad_.Ejecuta(s.sql, s.params);
 }
 
 // ----------------------------------------------------------- steps of phases

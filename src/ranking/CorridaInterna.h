@@ -2,11 +2,15 @@
 // The run itself, shared by the files that carry out its phases:
 //   Corrida.cpp      the phases in order, progress and cancel, early ends;
 //   Grupos.cpp       the groups of the ranking and their descriptions;
-//   Movimientos.cpp  the pass over the journal lines (with Acumulador);
+//   Movimientos.cpp  the pass over the journal lines (with Acumulador, and
+//                    FiltroDiario on the plain read);
+//   Vendedores.cpp   grouping "Vendedor" on the embedded engine: groups and
+//                    sums from that one pass;
 //   Grabacion.cpp    writing the rows.
 // Private to the library: its interface is Corrida.h.
 #include "ConsultasRanking.h"
 #include "Corrida.h"
+#include "FiltroDiario.h"
 #include "Periodos.h"
 #include "base/Convencion.h"
 #include "base/Moneda.h"
@@ -21,6 +25,7 @@
 
 class AccesoDatos;
 class Acumulador;
+class AcumuladorVendedores;
 class QSqlQuery;
 
 // The rows of the run as they stand: group g, period i is row
@@ -50,6 +55,7 @@ ErrorRC errorDesborde(const QString& grupo);
 class Corrida {
 public:
     explicit Corrida(const ParametrosCorrida& p);
+    ~Corrida();
     ResultadoCorrida ejecuta(std::unique_ptr<Recordset>* rsDefinicion);
 
 private:
@@ -72,6 +78,7 @@ private:
     void describeGrupos();
     void grabaTodo();
     int reemplazaFilas();
+    void borraFilasDelUsuario();
     void avanzaGrabacion(size_t hechas, size_t total);
     void compruebaClaveUsuario();
     void compruebaTamano();
@@ -85,8 +92,17 @@ private:
     void leeDescripciones();            // Grupos.cpp
     void leeMovimientos();              // Movimientos.cpp
     bool convieneRecorrido(ConsultasRanking::Agrupacion a);
+    FiltroDiario::Condiciones condiciones(ConsultasRanking::Agrupacion a) const;
+    void recorreLineas(Acumulador& acumulador, bool recorrido);
     void recorreDirecto(const ConsultasRanking::Sentencia& s, Acumulador& acumulador);
     void recorreConQt(const ConsultasRanking::Sentencia& s, Acumulador& acumulador);
+    // Grouping "Vendedor" on the embedded engine: the groups and their sums
+    // from one pass, made while the groups are listed (Vendedores.h).
+    bool gruposDelDiario() const;
+    void recorreVendedores();
+    void recorreVendedoresLineas(AcumuladorVendedores& av);
+    void recorreVendedoresDirecto(const ConsultasRanking::Sentencia& s, AcumuladorVendedores& av);
+    void recorreVendedoresConQt(const ConsultasRanking::Sentencia& s, AcumuladorVendedores& av);
 
     // Prepares `s` on `q`, binds its values and runs it.
     void abreConsulta(QSqlQuery& q, const ConsultasRanking::Sentencia& s);
@@ -103,6 +119,7 @@ private:
     std::unique_ptr<Recordset> definicion_;
 
     FilasCorrida filas_;
+    std::unique_ptr<AcumuladorVendedores> vendedores_;  // the pass of "Vendedor", until its sums are in the rows
     QDate desde_, hasta_;
     QStringList comprobantes_;
     bool hayFilas_ = false;            // phase 1 done (the rows exist, amount 0)

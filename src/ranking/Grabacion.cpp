@@ -7,6 +7,8 @@
 #include "datos/AccesoDatos.h"
 #include <QSqlQuery>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace ConsultasRanking;
 
@@ -45,20 +47,35 @@ public:
         for (int c = 0; c < kValoresPorFila; ++c) q.bindValue(primero + c, valor(k, c));
     }
 
-    // The same on the SQLite handle: texts are bound without a copy (the
-    // values live as long as this object and the rows).
+    // The same on the SQLite handle: texts as UTF-8, made once per group
+    // and period (preparaUtf8) and bound without a copy.
     void enlaza(SentenciaSQLite& st, int primero, size_t k) const {
         const size_t g = grupo(k);
-        const qsizetype i = periodo(k);
-        st.enlazaTexto(primero + 0, f_.usuario);
-        st.enlazaTexto(primero + 1, f_.nombre);
-        st.enlazaTexto(primero + 2, f_.grupos.at(static_cast<qsizetype>(g)));
-        st.enlazaTexto(primero + 3, desdeTexto_.at(i));
-        st.enlazaTexto(primero + 4, hastaTexto_.at(i));
-        st.enlaza(primero + 5, valor(k, 5));
-        st.enlaza(primero + 6, valor(k, 6));
-        if (const QString* d = detalle(g)) st.enlazaTexto(primero + 7, *d);
+        const size_t i = static_cast<size_t>(periodo(k));
+        st.enlazaUtf8(primero + 0, usuarioUtf8_);
+        st.enlazaUtf8(primero + 1, nombreUtf8_);
+        st.enlazaUtf8(primero + 2, gruposUtf8_[g]);
+        st.enlazaUtf8(primero + 3, desdeUtf8_[i]);
+        st.enlazaUtf8(primero + 4, hastaUtf8_[i]);
+        // Amounts as the embedded engine's dialect binds them (valorMoneda: a double).
+        st.enlazaDouble(primero + 5, (k < f_.sumadas ? f_.importes[k] : Moneda()).aDouble());
+        if (f_.hayTotales) st.enlazaDouble(primero + 6, f_.totales[g].aDouble());
+        else st.enlazaNulo(primero + 6);
+        if (detalle(g)) st.enlazaUtf8(primero + 7, detallesUtf8_[g]);
         else st.enlazaNulo(primero + 7);
+    }
+    void preparaUtf8() {
+        usuarioUtf8_ = f_.usuario.toStdString();
+        nombreUtf8_ = f_.nombre.toStdString();
+        for (qsizetype i = 0; i < desdeTexto_.size(); ++i) {
+            desdeUtf8_.push_back(desdeTexto_.at(i).toStdString());
+            hastaUtf8_.push_back(hastaTexto_.at(i).toStdString());
+        }
+        for (qsizetype g = 0; g < f_.grupos.size(); ++g) {
+            gruposUtf8_.push_back(f_.grupos.at(g).toStdString());
+            const QString* d = detalle(static_cast<size_t>(g));
+            detallesUtf8_.push_back(d ? d->toStdString() : std::string());
+        }
     }
 
 private:
@@ -73,6 +90,8 @@ private:
     const Dialecto& d_;
     QVariantList desde_, hasta_;
     QStringList desdeTexto_, hastaTexto_;
+    std::string usuarioUtf8_, nombreUtf8_;
+    std::vector<std::string> desdeUtf8_, hastaUtf8_, gruposUtf8_, detallesUtf8_;
     const QVariant nulo_{QMetaType::fromType<QString>()};
     const QVariant nuloMoneda_{QMetaType::fromType<double>()};
 };
@@ -123,8 +142,9 @@ void grabaConQt(AccesoDatos& ad, size_t filas, size_t porBloque, const ValoresFi
 int grabaFilas(AccesoDatos& ad, const FilasCorrida& f, const AvanceGrabacion& avance) {
     const size_t filas = f.cantidad();
     if (filas == 0) return 0;
-    const ValoresFila valores(f, ad.dialecto());
+    ValoresFila valores(f, ad.dialecto());
     const bool directo = SentenciaSQLite::disponible(ad);
+    if (directo) valores.preparaUtf8();
     const size_t porBloque = ad.motor() == Motor::SQLite ? 64 : 250;
     if (directo) grabaDirecto(ad, filas, porBloque, valores, avance);
     else grabaConQt(ad, filas, porBloque, valores, avance);

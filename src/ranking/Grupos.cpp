@@ -1,7 +1,10 @@
 // The groups of a run (accounts of the range, or sellers) and their
-// descriptions.
+// descriptions. Under "Vendedor" on the embedded engine the groups come from
+// the one pass over the journal (Vendedores.h); on the server from the
+// listing statement.
 #include "Codigos.h"
 #include "CorridaInterna.h"
+#include "Vendedores.h"
 #include "base/Funciones.h"
 #include "datos/AccesoDatos.h"
 #include <QHash>
@@ -62,6 +65,13 @@ void Corrida::listaGrupos() {
     if (!a)
         throw ErrorRC(ErrorRC::LlamadaInvalida,
                       QStringLiteral("La agrupación «%1» no es válida: debe ser «Cuenta» o «Vendedor».").arg(p_.grupo));
+    if (*a == Agrupacion::Vendedor && gruposDelDiario()) {
+        // The sellers are found by the pass that sums their lines.
+        recorreVendedores();
+        marca(QStringLiteral("recorrido del diario"));
+        filas_.grupos = vendedores_->grupos();
+        return;
+    }
     QSqlQuery q(ad_.Conexion());
     abreConsulta(q, ConsultasRanking::listaGrupos(*a, p_.cuentaD, p_.cuentaH, vendedorD_, vendedorH_));
     QStringList grupos;

@@ -1,12 +1,24 @@
 // The pass over the journal lines of a run: one statement over the whole
-// range, read by one of two thin readers (straight from the SQLite handle, or
-// through Qt's driver: the server's aggregate query, and the embedded engine
-// when the direct passes are off), each feeding every line to the Acumulador.
+// range, read by one of three thin readers, each feeding every line to an
+// accumulator:
+//   - on the embedded engine, straight from its handle, a plain read of the
+//     lines (lineasDiario) whose conditions FiltroDiario checks as the engine
+//     would: the engine only reads;
+//   - the same handle with the conditions in the statement (movimientos), for
+//     a journal not declared as the plain read expects;
+//   - through Qt's driver: the server's aggregate query, and the embedded
+//     engine when the direct passes are off.
+// Under "Vendedor" on the embedded engine the pass is made while the groups
+// are listed (they are found in it) and its sums wait in
+// AcumuladorVendedores until the amounts are asked for here.
 #include "Acumulador.h"
 #include "Codigos.h"
 #include "CorridaInterna.h"
+#include "FiltroDiario.h"
 #include "SQLiteDirecto.h"
+#include "Vendedores.h"
 #include "base/Fechas.h"
+#include "base/Funciones.h"
 #include "datos/AccesoDatos.h"
 #include <QSqlQuery>
 #include <algorithm>
@@ -20,17 +32,60 @@ constexpr qint64 kLineasEntreConsultas = 1 << 16;
 }  // namespace
 
 void Corrida::leeMovimientos() {
+    if (vendedores_) {
+        filas_.importes = vendedores_->importes(filas_.grupos);
+        vendedores_.reset();
+        return;
+    }
     // The sums go in only when the whole pass has been read: a pass that
     // fails (and is ignored) leaves every amount at 0.
     const Agrupacion a = *agrupacionElegida();
     const Motor motor = ad_.motor();
     Acumulador acumulador(filas_.grupos, filas_.periodos, p_.periodicidad, a, motor);
-    const bool embebido = motor == Motor::SQLite;
-    const Sentencia s = movimientos(motor, a, comprobantes_, p_.cuentaD, p_.cuentaH, vendedorD_, vendedorH_, desde_,
-                                    hasta_, embebido && convieneRecorrido(a));
-    if (embebido && SentenciaSQLite::disponible(ad_)) recorreDirecto(s, acumulador);
-    else recorreConQt(s, acumulador);
+    const bool directo = motor == Motor::SQLite && SentenciaSQLite::disponible(ad_);
+    const bool recorrido = motor == Motor::SQLite && convieneRecorrido(a);
+    if (directo && a == Agrupacion::Cuenta && FiltroDiario::aplicable(ad_)) {
+        recorreLineas(acumulador, recorrido);
+    } else {
+        const Sentencia s = movimientos(motor, a, comprobantes_, p_.cuentaD, p_.cuentaH, vendedorD_, vendedorH_, desde_,
+                                        hasta_, recorrido);
+        if (directo) recorreDirecto(s, acumulador);
+        else recorreConQt(s, acumulador);
+    }
     filas_.importes = std::move(acumulador).sumas();
+}
+
+FiltroDiario::Condiciones Corrida::condiciones(Agrupacion a) const {
+    FiltroDiario::Condiciones c;
+    for (const QString& t : comprobantes_) c.comprobantes << Codigos::recortaDerecha(t);
+    c.cuentaD = a == Agrupacion::Cuenta ? Codigos::recortaDerecha(p_.cuentaD) : p_.cuentaD.trimmed();
+    c.cuentaH = a == Agrupacion::Cuenta ? Codigos::recortaDerecha(p_.cuentaH) : p_.cuentaH.trimmed();
+    c.vendedorD = Funciones::FormateaCodigo(vendedorD_.trimmed(), 4);
+    c.vendedorH = Funciones::FormateaCodigo(vendedorH_.trimmed(), 4);
+    c.desde = desde_;
+    c.hasta = hasta_;
+    return c;
+}
+
+// "Cuenta", the plain read: columns of ColumnaDiario.
+void Corrida::recorreLineas(Acumulador& acumulador, bool recorrido) {
+    using namespace ConsultasRanking::ColumnaDiario;
+    FiltroDiario filtro(ad_, condiciones(Agrupacion::Cuenta));
+    const bool conVendedor = filtro.hayRangoVendedor();
+    const Sentencia s = lineasDiario(Agrupacion::Cuenta, conVendedor, p_.cuentaD, p_.cuentaH, desde_, hasta_, recorrido);
+    acumulador.limitaClaves([&filtro](std::string_view c) { return filtro.cuentaEnRango(SentenciaSQLite::Texto, c); });
+    acumulador.limitaFechas(filtro.desde(), filtro.hasta());
+    SentenciaSQLite st(ad_, s.sql);
+    st.enlaza(s.params);
+    qint64 leidas = 0;
+    while (st.paso()) {
+        if (++leidas % kLineasEntreConsultas == 0) avanza(QString());
+        // A Null or a blob is within no account range.
+        if (st.tipo(Clave) != SentenciaSQLite::Texto || !filtro.comun(st)) continue;
+        if (conVendedor && !filtro.vendedorEnRango(st.tipo(Otra), st.texto(Otra))) continue;
+        if (!acumulador.claveUtf8(st.texto(Clave)) || !acumulador.fechaUtf8(st.texto(Fecha))) continue;
+        acumulador.sumaDiezmilesimos(filtro.importe(st));
+    }
 }
 
 // Columns: key, date as ISO text, amount in integer ten-thousandths.
@@ -61,6 +116,77 @@ void Corrida::recorreConQt(const Sentencia& s, Acumulador& acumulador) {
         const QVariant importe = q.value(2);
         if (embebido) acumulador.sumaDiezmilesimos(importe.toLongLong());
         else acumulador.sumaValor(importe);
+    }
+}
+
+// ------------------------------------------------------- grouping "Vendedor"
+
+bool Corrida::gruposDelDiario() const { return ad_.motor() == Motor::SQLite; }
+
+void Corrida::recorreVendedores() {
+    vendedores_.reset();
+    auto av = std::make_unique<AcumuladorVendedores>(filas_.periodos, p_.periodicidad);
+    const bool directo = SentenciaSQLite::disponible(ad_);
+    if (directo && FiltroDiario::aplicable(ad_)) {
+        recorreVendedoresLineas(*av);
+    } else {
+        const Sentencia s = movimientosVendedores(comprobantes_, p_.cuentaD, p_.cuentaH, vendedorD_, vendedorH_, desde_, hasta_);
+        if (directo) recorreVendedoresDirecto(s, *av);
+        else recorreVendedoresConQt(s, *av);
+    }
+    vendedores_ = std::move(av);
+}
+
+// The plain read: columns of ColumnaDiario, the account in Otra.
+void Corrida::recorreVendedoresLineas(AcumuladorVendedores& av) {
+    using namespace ConsultasRanking::ColumnaDiario;
+    FiltroDiario filtro(ad_, condiciones(Agrupacion::Vendedor));
+    av.limitaFechas(filtro.desde(), filtro.hasta());
+    const Sentencia s = lineasDiario(Agrupacion::Vendedor, true, p_.cuentaD, p_.cuentaH, desde_, hasta_, true);
+    SentenciaSQLite st(ad_, s.sql);
+    st.enlaza(s.params);
+    qint64 leidas = 0;
+    while (st.paso()) {
+        if (++leidas % kLineasEntreConsultas == 0) avanza(QString());
+        const SentenciaSQLite::Tipo tipo = st.tipo(Clave);
+        const bool blob = tipo == SentenciaSQLite::Blob;
+        av.vendedor(
+            st.texto(Clave), blob,
+            [&] { return !ComparaSQLite::enBlanco(st.texto(Clave)) && filtro.vendedorEnRango(tipo, st.texto(Clave)); },
+            [&] { return blob ? QString::fromUtf8(st.texto(Clave)) : st.textoQt(Clave); });
+        if (!filtro.comun(st) || !filtro.cuentaEnRango(st, Otra) || !av.fechaUtf8(st.texto(Fecha))) continue;
+        av.sumaDiezmilesimos(filtro.importe(st));
+    }
+}
+
+// Columns of movimientosVendedores: IdVendedor, FECHA, amount, Suma, Grupo.
+void Corrida::recorreVendedoresDirecto(const Sentencia& s, AcumuladorVendedores& av) {
+    SentenciaSQLite st(ad_, s.sql);
+    st.enlaza(s.params);
+    qint64 leidas = 0;
+    while (st.paso()) {
+        if (++leidas % kLineasEntreConsultas == 0) avanza(QString());
+        const bool blob = st.tipo(0) == SentenciaSQLite::Blob;
+        av.vendedor(st.texto(0), blob, [&] { return st.entero(4) == 1; },
+                    [&] { return blob ? QString::fromUtf8(st.texto(0)) : st.textoQt(0); });
+        if (st.entero(3) != 1 || !av.fechaUtf8(st.texto(1))) continue;
+        av.sumaDiezmilesimos(st.entero(2));
+    }
+}
+
+void Corrida::recorreVendedoresConQt(const Sentencia& s, AcumuladorVendedores& av) {
+    QSqlQuery q(ad_.Conexion());
+    abreConsulta(q, s);
+    qint64 leidas = 0;
+    while (q.next()) {
+        if (++leidas % kLineasEntreConsultas == 0) avanza(QString());
+        const QVariant v = q.value(0);
+        const bool blob = v.typeId() == QMetaType::QByteArray;
+        const QByteArray bytes = blob ? v.toByteArray() : v.toString().toUtf8();
+        av.vendedor(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), blob,
+                    [&] { return q.value(4).toInt() == 1; }, [&] { return Funciones::NoNulo(v).toString(); });
+        if (q.value(3).toInt() != 1 || !av.fecha(q.value(1))) continue;
+        av.sumaDiezmilesimos(q.value(2).toLongLong());
     }
 }
 

@@ -1,0 +1,97 @@
+#include "Vendedores.h"
+#include "Codigos.h"
+#include "CorridaInterna.h"
+#include "base/Funciones.h"
+#include <QHash>
+#include <algorithm>
+
+AcumuladorVendedores::AcumuladorVendedores(const std::vector<Periodos::Periodo>& periodos, int periodicidad)
+    : periodo_(periodicidad, periodos), periodos_(periodos.size()) {}
+
+AcumuladorVendedores::Vendedor AcumuladorVendedores::nuevo(std::string_view v, bool blob,
+                                                           const std::function<bool()>& formaGrupo,
+                                                           const std::function<QString()>& nombre) {
+    Vendedor r;
+    std::string clave;
+    Codigos::claveUtf8(v, clave);
+    r.clave = indiceClave_.de(clave, [&](std::string_view) {
+        claves_.push_back(Clave{clave, {}, -1});
+        return static_cast<int>(claves_.size() - 1);
+    });
+    if (!formaGrupo()) return r;
+    // Texts sort before blobs; a text as NOCASE orders it (ASCII letters
+    // folded to lower case, bytes unsigned), a blob by its bytes.
+    std::string orden(1, blob ? '\1' : '\0');
+    for (char c : v) orden += !blob && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    indiceGrupo_.de(orden, [&](std::string_view) {
+        grupos_.push_back(Grupo{orden, nombre()});
+        return static_cast<int>(grupos_.size() - 1);
+    });
+    return r;
+}
+
+void AcumuladorVendedores::sumaDiezmilesimos(std::int64_t v) {
+    Clave& c = claves_[static_cast<size_t>(actual_->clave)];
+    if (c.desborde >= 0) return;
+    // The engine gives the extremes of its integers for a value beyond them.
+    if (v == INT64_MAX || v == INT64_MIN) {
+        c.desborde = desbordes_++;
+        return;
+    }
+    if (c.sumas.empty()) c.sumas.assign(periodos_, Moneda());
+    try {
+        c.sumas[static_cast<size_t>(periodo_.periodo())] += Moneda::desdeDiezmilesimos(v);
+    } catch (const DesbordeMoneda&) {
+        c.desborde = desbordes_++;
+    }
+}
+
+QStringList AcumuladorVendedores::grupos() const {
+    std::vector<const Grupo*> orden;
+    for (const Grupo& g : grupos_) orden.push_back(&g);
+    std::sort(orden.begin(), orden.end(), [](const Grupo* a, const Grupo* b) { return a->orden < b->orden; });
+    QStringList r;
+    for (const Grupo* g : orden) r << g->nombre;
+    return r;
+}
+
+// The seller keys by their text: bytes that are not UTF-8 are compared as
+// the driver decodes them.
+QHash<QString, std::vector<int>> AcumuladorVendedores::clavesPorTexto() const {
+    QHash<QString, std::vector<int>> r;
+    for (size_t k = 0; k < claves_.size(); ++k) {
+        const std::string& t = claves_[k].texto;
+        r[QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))].push_back(static_cast<int>(k));
+    }
+    return r;
+}
+
+std::vector<Moneda> AcumuladorVendedores::importes(const QStringList& grupos) const {
+    std::vector<Moneda> r(static_cast<size_t>(grupos.size()) * periodos_, Moneda());
+    // The overflow found first in the pass names the first group it touches.
+    qint64 primerDesborde = -1;
+    qsizetype grupoDesborde = -1;
+    const QHash<QString, std::vector<int>> porTexto = clavesPorTexto();
+    for (qsizetype g = 0; g < grupos.size(); ++g) {
+        // The lines of the group's code trimmed and brought to width 4.
+        const auto claves = porTexto.constFind(Codigos::clave(Funciones::FormateaCodigo(grupos.at(g).trimmed(), 4), Motor::SQLite));
+        if (claves == porTexto.constEnd()) continue;
+        for (int k : *claves) {
+            const Clave& c = claves_[static_cast<size_t>(k)];
+            if (c.desborde >= 0 && (primerDesborde < 0 || c.desborde < primerDesborde)) {
+                primerDesborde = c.desborde;
+                grupoDesborde = g;
+            }
+            if (c.desborde >= 0 || c.sumas.empty()) continue;
+            for (size_t i = 0; i < periodos_; ++i) {
+                try {
+                    r[static_cast<size_t>(g) * periodos_ + i] += c.sumas[i];
+                } catch (const DesbordeMoneda&) {
+                    if (grupoDesborde < 0) grupoDesborde = g;
+                }
+            }
+        }
+    }
+    if (grupoDesborde >= 0) throw errorDesborde(grupos.at(grupoDesborde));
+    return r;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Grouping "Vendedor" on the embedded engine: the groups and their amounts
+// from one pass over the journal lines that carry a seller.
+//
+// The groups are those the listing of sellers gives (ConsultasRanking::
+// listaGrupos): every seller found on any line, not blank and within the
+// seller range; values equal under the engine's NOCASE collation are one
+// group, named as the first of its lines in the table's order writes it;
+// groups in the collation's order (a seller stored as a blob after the
+// texts, as the engine sorts). The pass tells, per line, whether its seller
+// forms a group; the answer is kept per distinct seller as read.
+//
+// Amounts are summed per seller key (Codigos::claveUtf8: trailing blanks
+// dropped, letter case folded) and period while the groups are still being
+// found; at the end each group takes the sums of the key of its code brought
+// to width 4, as Acumulador does when the groups are known beforehand.
+#include "Acumulador.h"
+#include "FiltroDiario.h"
+#include "Periodos.h"
+#include "base/Moneda.h"
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class AcumuladorVendedores {
+public:
+    AcumuladorVendedores(const std::vector<Periodos::Periodo>& periodos, int periodicidad);
+
+    // The line's seller as read: its bytes, whether stored as a blob.
+    // `formaGrupo` is asked the first time a seller is read, `nombre` (its
+    // text as the driver gives it) the first time a group is met.
+    template <typename FormaGrupo, typename Nombre>
+    void vendedor(std::string_view v, bool blob, FormaGrupo&& formaGrupo, Nombre&& nombre) {
+        actual_ = &(blob ? porBlob_ : porTexto_).de(v, [&](std::string_view t) {
+            return nuevo(t, blob, std::function<bool()>(formaGrupo), std::function<QString()>(nombre));
+        });
+    }
+    // Dates read as text outside [desde, hasta] fall in no period (PeriodoLinea::limitaTexto).
+    void limitaFechas(std::string desde, std::string hasta) { periodo_.limitaTexto(std::move(desde), std::move(hasta)); }
+    // The line's date: false when it falls in no period.
+    bool fecha(const QVariant& f) { return periodo_.fecha(f); }
+    bool fechaUtf8(std::string_view f) { return periodo_.fechaUtf8(f); }
+    // The line's amount in whole ten-thousandths, to the seller and date just given.
+    void sumaDiezmilesimos(std::int64_t v);
+
+    // After the pass: the groups, in order.
+    QStringList grupos() const;
+    // Their amounts, row by row (group g, period i is row g * periods + i);
+    // a sum beyond the money range is an error naming the group.
+    std::vector<Moneda> importes(const QStringList& grupos) const;
+
+private:
+    struct Vendedor {
+        int clave = -1;  // into claves_
+    };
+    struct Clave {
+        std::string texto;           // Codigos::claveUtf8
+        std::vector<Moneda> sumas;   // per period, made on the first line summed
+        qint64 desborde = -1;        // order of its first overflow; -1: none
+    };
+    struct Grupo {
+        std::string orden;  // where it sorts
+        QString nombre;
+    };
+    Vendedor nuevo(std::string_view v, bool blob, const std::function<bool()>& formaGrupo,
+                   const std::function<QString()>& nombre);
+    QHash<QString, std::vector<int>> clavesPorTexto() const;
+
+    PeriodoLinea periodo_;
+    const size_t periodos_;
+    MemoTexto<Vendedor> porTexto_, porBlob_;
+    const Vendedor* actual_ = nullptr;
+    MemoTexto<int> indiceClave_;
+    std::vector<Clave> claves_;
+    MemoTexto<int> indiceGrupo_;  // by where it sorts
+    std::vector<Grupo> grupos_;
+    qint64 desbordes_ = 0;
+};
