@@ -45,10 +45,17 @@ QList<FilaAuxiliar> Reporte::leeFilas(const QString& usuario) {
         if (it == fechas.cend()) it = fechas.insert(t, Fechas::desdeVariant(v));
         return *it;
     };
+    // A group's rows come one after another: they share one copy of its code
+    // and description instead of one per row.
+    QString grupo, detalle;
+    const auto compartido = [](QString& ultimo, const QString& leido) -> const QString& {
+        if (leido != ultimo) ultimo = leido;
+        return ultimo;
+    };
     while (q.next()) {
         FilaAuxiliar f;
-        f.grupo = q.value(0).toString();
-        f.detalle = q.value(1).toString();
+        f.grupo = compartido(grupo, q.value(0).toString());
+        f.detalle = compartido(detalle, q.value(1).toString());
         f.desde = fecha(q.value(2));
         f.hasta = fecha(q.value(3));
         f.importe = Moneda::desdeVariant(q.value(4));

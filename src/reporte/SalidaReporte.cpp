@@ -3,6 +3,7 @@
 #include "SalidaComun.h"
 #include "base/ErrorRC.h"
 #include "base/Fechas.h"
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -145,9 +146,12 @@ void imprimePredeterminada(const DocumentoVista& doc) {
     imprime(doc, impresora);
 }
 
-QByteArray textoCsv(const DatosReporte& d) {
-    QStringList l;
-    l << QStringLiteral("Grupo;Detalle;Desde;Hasta;Importe;Total del grupo");
+// The CSV, line by line into `salida`: a daily ranking has millions of lines,
+// and none of them needs to be kept once written.
+void escribeCsv(const DatosReporte& d, QIODevice& salida) {
+    const auto linea = [&](const QString& l) { salida.write((l + QStringLiteral("\r\n")).toUtf8()); };
+    salida.write("\xEF\xBB\xBF");
+    linea(QStringLiteral("Grupo;Detalle;Desde;Hasta;Importe;Total del grupo"));
     // The period columns are the same for every group: written once.
     QStringList fechasPeriodo;
     for (const PeriodoReporte& p : d.periodos) fechasPeriodo << fecha(p.desde) + u';' + fecha(p.hasta);
@@ -155,21 +159,27 @@ QByteArray textoCsv(const DatosReporte& d) {
         const QString cabeza = campo(g.codigo) + u';' + campo(g.detalle) + u';';
         const QString total = importe(g.total);
         for (qsizetype p = 0; p < d.periodos.size(); ++p)
-            l << cabeza + fechasPeriodo[p] + u';' + importe(g.importes[p]) + u';' + total;
+            linea(cabeza + fechasPeriodo[p] + u';' + importe(g.importes[p]) + u';' + total);
     }
     for (qsizetype p = 0; p < d.periodos.size(); ++p)
-        l << QStringList{QString(), QStringLiteral("Total del período"), fecha(d.periodos[p].desde),
-                         fecha(d.periodos[p].hasta), importe(d.totalesPeriodo[p]), QString()}.join(u';');
+        linea(QStringList{QString(), QStringLiteral("Total del período"), fecha(d.periodos[p].desde),
+                          fecha(d.periodos[p].hasta), importe(d.totalesPeriodo[p]), QString()}.join(u';'));
     if (!d.vacio())
-        l << QStringList{QString(), QStringLiteral("Total general"), QString(), QString(), QString(), importe(d.totalGeneral)}.join(u';');
-    return QByteArray("\xEF\xBB\xBF") + (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+        linea(QStringList{QString(), QStringLiteral("Total general"), QString(), QString(), QString(), importe(d.totalGeneral)}.join(u';'));
+}
+
+QByteArray textoCsv(const DatosReporte& d) {
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    escribeCsv(d, b);
+    return b.data();
 }
 
 void csv(const DatosReporte& datos, const QString& ruta) {
     exigeCarpeta(ruta);
     QSaveFile f(ruta);
     if (!f.open(QIODevice::WriteOnly)) noSeEscribe(ruta, f.errorString());
-    f.write(textoCsv(datos));
+    escribeCsv(datos, f);
     if (!f.commit()) noSeEscribe(ruta, f.errorString());
 }
 }  // namespace SalidaReporte
