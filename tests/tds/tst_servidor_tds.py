@@ -249,17 +249,23 @@ class TstServidorTds(unittest.TestCase):
             json.dump(escenario, f)
         silencioso = Servidor(mudo, os.path.join(mudo, "escenario.json"))
         try:
-            casos = [  # case, configuration folder, connection, most seconds
-                ("clave incorrecta", self.config, CONEXION.replace(CLAVE, "Clave-Ajena-7"), 10),
-                ("base inexistente", self.config, CONEXION.replace("Contable", "Ventas"), 10),
+            sin_driver = configuracion(os.path.join(self.dir, "sin-driver"), self.servidor.puerto, Driver="NoInstalado")
+            casos = [  # case, configuration folder, connection, most seconds, the kind's own words
+                ("clave incorrecta", self.config, CONEXION.replace(CLAVE, "Clave-Ajena-7"), 10,
+                 "usuario o clave incorrectos"),
+                ("base inexistente", self.config, CONEXION.replace("Contable", "Ventas"), 10,
+                 "no existe en el servidor"),
                 ("servidor que no responde",
-                 configuracion(os.path.join(mudo, "cfg"), silencioso.puerto, TiempoConexion=2), CONEXION, 10),
+                 configuracion(os.path.join(mudo, "cfg"), silencioso.puerto, TiempoConexion=2), CONEXION, 10,
+                 "no respondió a tiempo"),
+                ("controlador que falta", sin_driver, CONEXION, 10, "controlador ODBC «NoInstalado»"),
             ]
-            for caso, config, conexion, segundos in casos:
+            for caso, config, conexion, segundos, palabras in casos:
                 with self.subTest(caso=caso):
                     estado, out, err, duracion = corre(config, "--ejecutar", "VENTAS MENSUAL", "--salida",
                                                        os.path.join(self.dir, "nada.csv"), conexion)
                     self.assertEqual(estado, 3, err)
+                    self.assertIn(palabras, err)
                     self.assertLess(duracion, segundos)
                     self.assertIn("127.0.0.1", err)
                     self.assertIn(re.search(r"@DbName=(\w+)", conexion).group(1), err)
