@@ -16,6 +16,8 @@ import tempfile
 import time
 import unittest
 
+from tst_servidor_tds import Servidor  # the test server in a process of its own
+
 AQUI = os.path.dirname(os.path.abspath(__file__))
 PROGRAMA = os.path.join(os.environ.get("RC_BUILD_DIR", os.path.join(AQUI, "..", "..", "build")), "ranking-cuentas")
 OPENSSL = "/usr/bin/openssl"
@@ -23,34 +25,6 @@ CLAVE = "Secreto-Cifrado-41"
 AJENA = "Clave-Ajena-77"
 SIN_CLAVE = "@Server=%s;@DbName=Contable;@Usuario=ana;"
 CONEXION = SIN_CLAVE % "127.0.0.1" + "@Password=%s;" % CLAVE
-
-
-class Servidor:
-    """servidor_tds.py in a process of its own, with its pre-login answer."""
-
-    def __init__(self, carpeta, escenario, base, *opciones):
-        os.makedirs(carpeta, exist_ok=True)
-        self.registro = os.path.join(carpeta, "registro.jsonl")
-        archivo_puerto = os.path.join(carpeta, "puerto")
-        self.proceso = subprocess.Popen(
-            [sys.executable, os.path.join(AQUI, "servidor_tds.py"), "--escenario", escenario, "--base", base,
-             "--registro", self.registro, "--archivo-puerto", archivo_puerto, "--inactividad", "60", *opciones],
-            stdout=subprocess.DEVNULL)
-        limite = time.monotonic() + 15
-        while not os.path.exists(archivo_puerto):
-            if self.proceso.poll() is not None or time.monotonic() > limite:
-                raise RuntimeError("el servidor TDS de pruebas no arrancó")
-            time.sleep(0.05)
-        with open(archivo_puerto) as f:
-            self.puerto = int(f.read())
-
-    def eventos(self):
-        with open(self.registro, encoding="utf-8") as f:
-            return [json.loads(linea) for linea in f]
-
-    def detiene(self):
-        self.proceso.terminate()
-        self.proceso.wait(10)
 
 
 def configuracion(carpeta, puerto, ajustes):

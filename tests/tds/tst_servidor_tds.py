@@ -82,15 +82,18 @@ def sin_marcas(sql):
 
 
 class Servidor:
-    """servidor_tds.py in a process of its own; its log read as a list of events."""
+    """servidor_tds.py in a process of its own; its log read as a list of events.
+    `opciones` go to the server as they are (for example its pre-login answer)."""
 
-    def __init__(self, carpeta, escenario, base=None):
+    def __init__(self, carpeta, escenario, base=None, *opciones):
+        os.makedirs(carpeta, exist_ok=True)
         self.registro = os.path.join(carpeta, "registro.jsonl")
         archivo_puerto = os.path.join(carpeta, "puerto")
         args = [sys.executable, os.path.join(AQUI, "servidor_tds.py"), "--escenario", escenario,
                 "--registro", self.registro, "--archivo-puerto", archivo_puerto, "--inactividad", "60"]
         if base:
             args += ["--base", base]
+        args += list(opciones)
         self.proceso = subprocess.Popen(args, stdout=subprocess.DEVNULL)
         limite = time.monotonic() + 15
         while not os.path.exists(archivo_puerto):
