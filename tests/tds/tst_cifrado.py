@@ -11,9 +11,7 @@ import os
 import shutil
 import sqlite3
 import subprocess
-import sys
 import tempfile
-import time
 import unittest
 
 from tst_servidor_tds import Servidor  # the test server in a process of its own
