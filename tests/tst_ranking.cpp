@@ -38,8 +38,8 @@ private Q_SLOTS:
     void comprobantes_data();
     void comprobantes();
     void consultaDelServidor();
-    void textosReporte_data();
-    void textosReporte();
+    void solicitudReporte_data();
+    void solicitudReporte();
     void parametrosDeDefinicion();
 
     void ejemploTrabajadoConLineaEnFechaH_data();
@@ -211,7 +211,7 @@ void TstRanking::consultaDelServidor() {
 
 // ------------------------------------------------------------ report texts
 
-void TstRanking::textosReporte_data() {
+void TstRanking::solicitudReporte_data() {
     QTest::addColumn<int>("modelo");
     QTest::addColumn<QString>("plantilla");
     QTest::newRow("ninguno") << -1 << "Rp_RankingCtaTGP1";
@@ -224,7 +224,7 @@ void TstRanking::textosReporte_data() {
     QTest::newRow("fuera de la lista") << 6 << "Rp_RankingCtaTGP1";
 }
 
-void TstRanking::textosReporte() {
+void TstRanking::solicitudReporte() {
     QFETCH(int, modelo);
     QFETCH(QString, plantilla);
     ParametrosCorrida p = BaseRanking::parametros(QStringLiteral("D'Ventas "), QStringLiteral(" 1/1/05"),

@@ -52,10 +52,4 @@ double ValorNumerico(const QString& texto) {
     return n.toDouble();
 }
 
-QString SeleccionaFecha(QString& fecha) {
-    const QString elegida = Interaccion::actual().seleccionaFecha(fecha);
-    if (!elegida.isEmpty()) fecha = elegida;
-    return fecha;
-}
-
 }  // namespace Funciones

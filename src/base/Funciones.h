@@ -23,6 +23,4 @@ Moneda TextoAMoneda(const QString& texto);
 // The number formed by the text's leading digits, with an optional sign and
 // decimal point, blanks skipped; 0 when the text does not begin with a number.
 double ValorNumerico(const QString& texto);
-// Date picker; `fecha` is offered first and receives the date picked (when one is).
-QString SeleccionaFecha(QString& fecha);
 }  // namespace Funciones
