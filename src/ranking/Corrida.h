@@ -25,6 +25,9 @@ struct ResultadoCorrida {
     QString pasoFallido;  // the step that failed last (empty when none)
     QString error;        // its error description
     int filas = 0;        // rows written for the user
+    // With a comparison: the earlier range and its totals per group (computed
+    // in memory; AUX_EstadisticaCta holds only the chosen range).
+    TotalesAnteriores anteriores;
     // Milliseconds spent in each stage, in order (for measurements).
     std::vector<std::pair<QString, double>> tiempos;
 };

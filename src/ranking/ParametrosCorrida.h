@@ -1,6 +1,7 @@
 #pragma once
 // What a ranking run reads from the window, once, as a value: the engine
 // never touches a widget.
+#include "base/Comparacion.h"
 #include "datos/Sesion.h"
 #include <QString>
 
@@ -16,6 +17,7 @@ struct ParametrosCorrida {
     int primeros = 0;        // "Los Primeros": 1 to 100 groups; 0 (or -1 as typed) for "Todos"
     QString comprobantes;    // the stored voucher list, 'A1','NC' (empty: read from the stored definition)
     QString usuario;         // the user key; empty: the session's (Sesion::UsuarioActual)
+    Comparar comparar = Comparar::Nada;  // "Comparar con": the earlier range whose totals the run also computes
 
     // The user key whose rows the run writes and the report reads: the one
     // place where it is decided.

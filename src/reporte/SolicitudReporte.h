@@ -1,6 +1,7 @@
 #pragma once
 // What the report component is asked to make: one value, built by whoever ran
 // the ranking (the window or the command line) and handed to Reporte::emite.
+#include "base/Comparacion.h"
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,9 @@ struct SolicitudReporte {
     QString agrupacion, periodicidad, fechaD, fechaH;
     QStringList comprobantes;
     int primeros = 0;
+    // The run's comparison (inactive: none); the caller copies it from the
+    // run's ResultadoCorrida.
+    TotalesAnteriores anteriores;
     // "" (the settings file decides), "pantalla", "impresora", or a .pdf,
     // .png, .csv or .xlsx file path.
     QString destino;
