@@ -6,6 +6,7 @@
 #include "base/Plataforma.h"
 #include "reporte/Reporte.h"
 #include "ranking/Corrida.h"
+#include "LoteDetalle.h"
 #include "datos/Sesion.h"
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,11 @@ void ayuda() {
         "  ranking-cuentas --ejecutar NOMBRE [--salida ARCHIVO] \"@Server=...;@DbName=...;...\"\n"
         "      Ejecuta el ranking guardado NOMBRE sin ventana, como el botón Reporte,\n"
         "      y escribe el reporte en ARCHIVO (.pdf, .png, .csv o .xlsx) si se indica.\n"
+        "      --comparar nada|anterior|anio reemplaza el \"Comparar con\" guardado: sin\n"
+        "      comparación, con el período anterior o con el mismo período del año anterior.\n"
+        "  ranking-cuentas --ejecutar NOMBRE --detalle GRUPO --salida ARCHIVO \"@Server=...\"\n"
+        "      Ejecuta el ranking y escribe en ARCHIVO (.csv o .xlsx), en lugar del\n"
+        "      reporte, las líneas del diario que suman el total del grupo GRUPO.\n"
         "  ranking-cuentas --listar \"@Server=...;@DbName=...;...\"\n"
         "      Lista los nombres de los rankings guardados, uno por línea.\n"
         "  ranking-cuentas --help | --version\n"
@@ -31,7 +37,7 @@ void ayuda() {
         "con --clave-stdin (solo con --ejecutar y --listar), de la primera línea de\n"
         "la entrada estándar: así no queda a la vista en la lista de procesos.\n"
         "Estados de salida: 0 hecho, 2 argumentos incorrectos, 3 sin conexión,\n"
-        "4 no existe el ranking, 5 falló la ejecución o el reporte.\n");
+        "4 no existe el ranking (o el grupo de --detalle), 5 falló la ejecución o el reporte.\n");
 }
 
 void error(const QString& texto) {
@@ -106,11 +112,15 @@ int ejecutaRankingGuardado(const OrdenLote& orden, const InteraccionNoInteractiv
         error(QStringLiteral("no existe el ranking «%1».").arg(orden.nombre));
         return SalidaLote::SinRanking;
     }
+    if (orden.comparar) p->comparar = *orden.comparar;
     const ResultadoCorrida r = ejecutaRanking(*p);
     if (const int estado = estadoDeCorrida(r, orden, interaccion); estado != SalidaLote::Hecho) return estado;
+    if (orden.conDetalle) return escribeDetalleGrupo(orden, *p);
     const QString destino = orden.salida.isEmpty() ? QString() : QFileInfo(orden.salida).absoluteFilePath();
     try {
-        Reporte::instancia().emite(SolicitudReporte::deCorrida(*p, Sesion::Cfg(QStringLiteral("NOMBRE")), destino));
+        SolicitudReporte s = SolicitudReporte::deCorrida(*p, Sesion::Cfg(QStringLiteral("NOMBRE")), destino);
+        s.anteriores = r.anteriores;  // "Comparar con": the earlier range's totals
+        Reporte::instancia().emite(s);
     } catch (const ErrorRC& e) {
         error(QStringLiteral("falló el paso «abrir el reporte»: %1").arg(e.Description()));
         return SalidaLote::FalloCorrida;
@@ -137,6 +147,36 @@ bool claveEntradaAdmitida(const OrdenLote& orden, QString& mensaje) {
         mensaje = QStringLiteral("la clave se da una sola vez: @Password en la línea de órdenes o --clave-stdin.");
         return false;
     }
+    return true;
+}
+
+// --detalle GRUPO goes with --ejecutar and a --salida file of the detail's kinds.
+bool detalleAdmitido(const OrdenLote& orden, bool conSalida, QString& mensaje) {
+    if (!orden.conDetalle) return true;
+    if (orden.modo != OrdenLote::Ejecutar) {
+        mensaje = QStringLiteral("--detalle solo se usa con --ejecutar.");
+        return false;
+    }
+    const QString ext = QFileInfo(orden.salida).suffix().toLower();
+    if (!conSalida || (ext != QLatin1String("csv") && ext != QLatin1String("xlsx"))) {
+        mensaje = QStringLiteral("--detalle escribe las líneas del grupo en un archivo .csv o .xlsx: indíquelo con --salida%1.")
+                      .arg(conSalida ? QStringLiteral(" (no %1)").arg(orden.salida) : QString());
+        return false;
+    }
+    return true;
+}
+
+// --comparar VALOR: the comparison of a batch run, instead of the stored one.
+bool leeComparar(const QString& valor, OrdenLote& orden, QString& mensaje) {
+    static const QStringList valores{QStringLiteral("nada"), QStringLiteral("anterior"), QStringLiteral("anio")};
+    const qsizetype i = valores.indexOf(valor.trimmed().toLower());
+    if (i < 0) {
+        mensaje = valor.isEmpty() ? QStringLiteral("falta el valor después de --comparar (nada, anterior o anio).")
+                                  : QStringLiteral("valor no válido para --comparar: «%1» (debe ser nada, anterior o anio).")
+                                        .arg(valor);
+        return false;
+    }
+    orden.comparar = compararDeEntero(int(i));
     return true;
 }
 
@@ -194,6 +234,15 @@ bool analizaArgumentos(int argc, char** argv, OrdenLote& orden, QString& mensaje
             }
             orden.salida = QString::fromLocal8Bit(argv[++i]);
             conSalida = true;
+        } else if (a == QLatin1String("--comparar")) {
+            if (!leeComparar(i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString(), orden, mensaje)) return false;
+        } else if (a == QLatin1String("--detalle")) {
+            if (i + 1 >= argc || QString::fromLocal8Bit(argv[i + 1]).trimmed().isEmpty()) {
+                mensaje = QStringLiteral("falta el código del grupo después de --detalle.");
+                return false;
+            }
+            orden.detalle = QString::fromLocal8Bit(argv[++i]);
+            orden.conDetalle = true;
         } else if (a == QLatin1String("--clave-stdin")) {
             orden.claveEntrada = true;
         } else if (a == QLatin1String("--listar")) {
@@ -220,6 +269,11 @@ bool analizaArgumentos(int argc, char** argv, OrdenLote& orden, QString& mensaje
             return false;
         }
     }
+    if (orden.comparar && orden.modo != OrdenLote::Ejecutar) {
+        mensaje = QStringLiteral("--comparar solo se usa con --ejecutar.");
+        return false;
+    }
+    if (!detalleAdmitido(orden, conSalida, mensaje)) return false;
     if ((orden.modo == OrdenLote::Ejecutar || orden.modo == OrdenLote::Listar) && resto.isEmpty()) {
         mensaje = QStringLiteral("faltan los datos de conexión (\"@Server=...;@DbName=...;\").");
         return false;

@@ -1,7 +1,8 @@
 // ranking-cuentas: the ranking window, or a batch run from the command line.
 //
 //   ranking-cuentas "@Server=...;@DbName=...;@Usuario=...;@Password=...;"
-//   ranking-cuentas --ejecutar NOMBRE [--salida ARCHIVO] "@Server=...;..."
+//   ranking-cuentas --ejecutar NOMBRE [--salida ARCHIVO] [--comparar nada|anterior|anio] "@Server=...;..."
+//   ranking-cuentas --ejecutar NOMBRE --detalle GRUPO --salida ARCHIVO.csv|.xlsx "@Server=...;..."
 //   ranking-cuentas --listar "@Server=...;..."
 #include "Lote.h"
 #include "base/ArchivoIni.h"

@@ -66,7 +66,9 @@ double Medida::escrituraSinIndice() const {
 double Medida::recorrido() const {
     double r = 0;
     for (const auto& [etapa, tiempo] : central().resultado.tiempos)
-        if (etapa == QLatin1String("movimientos") || etapa == QLatin1String("recorrido del diario")) r += tiempo;
+        if (etapa == QLatin1String("movimientos") || etapa == QLatin1String("recorrido del diario") ||
+            etapa == QStringLiteral("período anterior"))  // "Comparar con": the second pass
+            r += tiempo;
     return r;
 }
 

@@ -21,6 +21,7 @@ struct Caso {
     int periodicidad;
     const char* grupo;
     bool memoria;        // the range is stretched to about --filas-memoria rows; measured once
+    const char* salida = ".csv";  // the report's file: .csv or .xlsx
 };
 
 // One repetition of a case. Times in milliseconds, memory in bytes.
@@ -46,7 +47,8 @@ struct Medida {
     double escritura() const;
     double escrituraSinIndice() const;
     double cotaFisica() const { return lectura() + escritura(); }
-    // The stages that read the journal ("recorrido del diario", "movimientos"), of the median run.
+    // The stages that read the journal ("recorrido del diario", "movimientos", and with "Comparar con"
+    // "período anterior"), of the median run.
     double recorrido() const;
 };
 

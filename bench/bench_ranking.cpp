@@ -18,9 +18,13 @@
 // (resident set above what was resident before each).
 //
 //   bench-ranking [--lineas N] [--cuentas N] [--archivo F] [--reusar]
-//                 [--repeticiones N] [--casos mensual,diario,vendedor,memoria]
-//                 [--filas-memoria N] [--json]
+//                 [--repeticiones N] [--casos mensual,diario,vendedor,memoria,memoria-xlsx]
+//                 [--filas-memoria N] [--comparar anterior|anio] [--json]
 // --json prints one JSON object with every figure instead of the text.
+// --comparar measures each case but the memory ones twice more over the
+// second half of the journal's year, without and with "Comparar con" (with
+// "anterior" the earlier range, the first half, holds about as many lines as
+// the chosen one): what the comparison costs.
 #include "Cotas.h"
 #include "Informe.h"
 #include "base/Sistema.h"
@@ -39,6 +43,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -61,6 +66,7 @@ struct Opciones {
     int repeticiones = 3;
     qint64 filasMemoria = 2000000;
     QStringList casos;
+    std::optional<Comparar> comparar;  // --comparar
 };
 
 Opciones leeOpciones(const QGuiApplication& app) {
@@ -71,9 +77,10 @@ Opciones leeOpciones(const QGuiApplication& app) {
     cl.addOption({"archivo", "Base de datos.", "archivo", "/tmp/bench-ranking.sqlite"});
     cl.addOption({"reusar", "Usa la base si ya existe."});
     cl.addOption({"repeticiones", "Corridas por caso (se toma la mediana).", "n", "3"});
-    cl.addOption({"casos", "Casos a medir, separados por comas.", "lista", "mensual,diario,vendedor,memoria"});
+    cl.addOption({"casos", "Casos a medir, separados por comas.", "lista", "mensual,diario,vendedor,memoria,memoria-xlsx"});
     cl.addOption({"filas-memoria", "Filas del caso de memoria.", "n", "2000000"});
     cl.addOption({"json", "Imprime un objeto JSON con todas las cifras."});
+    cl.addOption({"comparar", "Mide además cada caso en el segundo semestre sin y con «Comparar con».", "anterior|anio"});
     cl.process(app);
     Opciones o;
     o.archivo = cl.value("archivo");
@@ -84,6 +91,11 @@ Opciones leeOpciones(const QGuiApplication& app) {
     o.repeticiones = std::max(1, cl.value("repeticiones").toInt());
     o.filasMemoria = std::max<qint64>(1, cl.value("filas-memoria").toLongLong());
     o.casos = cl.value("casos").split(u',', Qt::SkipEmptyParts);
+    if (cl.isSet("comparar")) {
+        const QString v = cl.value("comparar");
+        if (v != QLatin1String("anterior") && v != QLatin1String("anio")) qFatal("--comparar: anterior o anio");
+        o.comparar = v == QLatin1String("anio") ? Comparar::AnioAnterior : Comparar::PeriodoAnterior;
+    }
     return o;
 }
 
@@ -149,7 +161,7 @@ ParametrosCorrida parametros(const Caso& c, const Diario& d, qint64 filasMemoria
 }
 
 // One run and its report, with the bounds measured beside them.
-Repeticion repite(const ParametrosCorrida& p, const Diario& d, const QString& csv) {
+Repeticion repite(const ParametrosCorrida& p, const QString& csv) {
     AccesoDatos& ad = AccesoDatos::instancia();
     Repeticion r;
     r.pico = Memoria::reiniciaPico();
@@ -167,28 +179,40 @@ Repeticion repite(const ParametrosCorrida& p, const Diario& d, const QString& cs
         Memoria::reiniciaPico();
         const qint64 base = Memoria::residente();
         t.start();
-        Reporte::instancia().emite(SolicitudReporte::deCorrida(p, QStringLiteral("Bench"), csv));
+        SolicitudReporte s = SolicitudReporte::deCorrida(p, QStringLiteral("Bench"), csv);
+        s.anteriores = r.resultado.anteriores;
+        Reporte::instancia().emite(s);
         r.reporte = ms(t);
         r.picoReporte = Memoria::pico() - base;
     }
+    const auto desde = QDate::fromString(p.fechaD, QStringLiteral("dd/MM/yyyy"));
     const auto hasta = QDate::fromString(p.fechaH, QStringLiteral("dd/MM/yyyy"));
-    r.lectura = Cotas::lecturaPlana(p.grupo == QLatin1String("Vendedor"), d.desde, hasta);
+    r.lectura = Cotas::lecturaPlana(p.grupo == QLatin1String("Vendedor"), desde, hasta);
     r.escritura = Cotas::escrituraPlana(r.resultado.filas);
     r.escrituraSinIndice = Cotas::escrituraPlana(r.resultado.filas, true);
     return r;
 }
 
-Medida mide(const Caso& c, const Diario& d, const Opciones& o) {
+// With --comparar: the case over the second half of the year, and whether
+// it compares.
+struct Variante {
+    bool semestre = false;
+    Comparar comparar = Comparar::Nada;
+};
+
+Medida mide(const Caso& c, const Diario& d, const Opciones& o, const Variante& v = {}) {
     Medida m;
     m.caso = c;
-    const ParametrosCorrida p = parametros(c, d, o.filasMemoria);
+    ParametrosCorrida p = parametros(c, d, o.filasMemoria);
+    if (v.semestre) p.fechaD = QDate(d.desde.year(), 7, 1).toString("dd/MM/yyyy");
+    p.comparar = v.comparar;
     // One run first, not measured: each measured run then replaces the rows
     // of the one before, as a user running the ranking again does (and not
     // those another case left).
     ejecutaRanking(p);
     const int veces = c.memoria ? 1 : o.repeticiones;
     for (int i = 0; i < veces; ++i) {
-        m.repeticiones.push_back(repite(p, d, o.archivo + QStringLiteral(".csv")));
+        m.repeticiones.push_back(repite(p, o.archivo + QLatin1String(c.salida)));
         const ResultadoCorrida& res = m.repeticiones.back().resultado;
         if (res.fin != FinCorrida::Completa)
             std::fprintf(stderr, "%s: la corrida terminó antes: %s: %s\n", c.nombre, qPrintable(res.pasoFallido),
@@ -225,9 +249,25 @@ int main(int argc, char** argv) {
     const Caso casos[] = {{"mensual", "mensual por cuenta", 3, "Cuenta", false},
                           {"diario", "diario por cuenta", 0, "Cuenta", false},
                           {"vendedor", "diario por vendedor", 0, "Vendedor", false},
-                          {"memoria", "diario por cuenta, memoria (a CSV)", 0, "Cuenta", true}};
-    for (const Caso& c : casos)
-        if (o.casos.contains(QLatin1String(c.clave))) informe.medidas.push_back(mide(c, d, o));
+                          {"memoria", "diario por cuenta, memoria (a CSV)", 0, "Cuenta", true},
+                          {"memoria-xlsx", "diario por cuenta, memoria (a XLSX)", 0, "Cuenta", true, ".xlsx"}};
+    std::vector<QByteArray> textos;  // names of the cases with --comparar
+    textos.reserve(std::size(casos) * 4);
+    for (const Caso& c : casos) {
+        if (!o.casos.contains(QLatin1String(c.clave))) continue;
+        informe.medidas.push_back(mide(c, d, o));
+        if (!o.comparar || c.memoria) continue;
+        const QByteArray con = *o.comparar == Comparar::AnioAnterior ? "anio" : "anterior";
+        for (const Comparar k : {Comparar::Nada, *o.comparar}) {
+            Caso variante = c;
+            textos.push_back(QByteArray(c.clave) + (k == Comparar::Nada ? QByteArray("-semestre") : "-" + con));
+            variante.clave = textos.back().constData();
+            textos.push_back(QByteArray(c.nombre) + ", 2.º semestre" +
+                             (k == Comparar::Nada ? QByteArray() : " + " + textosComparar().at(int(k)).toLower().toUtf8()));
+            variante.nombre = textos.back().constData();
+            informe.medidas.push_back(mide(variante, d, o, Variante{true, k}));
+        }
+    }
     Cotas::limpia();
     if (o.json) informe.imprimeJson();
     else informe.imprimeTexto();

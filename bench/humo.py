@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-CASOS = {"mensual", "diario", "vendedor", "memoria"}
+CASOS = {"mensual", "diario", "vendedor", "memoria", "memoria-xlsx"}
 CIFRAS = ["sinReporteMs", "corridaMs", "reporteMs", "lecturaMs", "escrituraMs", "escrituraSinIndiceMs",
           "cotaFisicaMs", "razonCotaFisica", "razonCotaFisicaConReporte", "razonAgregado",
           "razonAgregadoConReporte", "nsPorLinea", "nsPorLineaRecorrido", "pasadasDiario", "rssBaseMB", "rssPicoCorridaMB",

@@ -459,7 +459,9 @@ void TstBase::esquemaTextosServidor() {
     QCOMPARE(aux[1], QStringLiteral("ALTER TABLE [dbo].[AUX_EstadisticaCta] WITH NOCHECK ADD CONSTRAINT [PK_PRUEBAESTADISTICA] "
                                     "PRIMARY KEY  NONCLUSTERED([ID])  ON [PRIMARY]"));
     const auto cols = Esquema::columnasMaEstadistica();
-    QCOMPARE(cols.size(), 12);
+    QCOMPARE(cols.size(), 13);
+    QCOMPARE(cols[12].nombre, QStringLiteral("Comparar"));  // Null: no comparison
+    QCOMPARE(cols[12].tipo, QStringLiteral("INT"));
     QCOMPARE(cols[6].tipo, QStringLiteral("NVARCHAR (4)"));   // CPostalD
     QCOMPARE(cols[7].tipo, QStringLiteral("NVARCHAR (10)"));  // CPostalH
     QCOMPARE(Dialecto::para(Motor::SQLServer).sqlAgregaColumna("MA_ESTADISTICACTA", "EsRanking", "Bit", "0"),
@@ -481,7 +483,7 @@ void TstBase::esquemaVacia() {
     const QStringList ma = columnasDe("MA_ESTADISTICACTA");
     for (const char* c : {"ID", "NOMBRE", "GRUPO", "CUENTA", "DEBE", "HABER", "TIPOGRAFICO", "FECHAD", "FECHAH",
                           "PERIODICIDAD", "CUENTAD", "CUENTAH", "VENDEDORD", "VENDEDORH", "PROVINCIAD", "PROVINCIAH",
-                          "CPOSTALD", "CPOSTALH", "COMPROBANTES", "RANKING", "AGRUPAR", "ESRANKING"})
+                          "CPOSTALD", "CPOSTALH", "COMPROBANTES", "RANKING", "AGRUPAR", "ESRANKING", "COMPARAR"})
         QVERIFY2(ma.contains(QLatin1String(c)), c);
     QCOMPARE(columnasDe("AUX_EstadisticaCta"),
              QStringList({"ID", "USUARIO", "NOMBRE", "GRUPO", "FECHAD", "FECHAH", "IMPORTEG1", "IMPORTEG2", "DETALLE"}));
@@ -509,8 +511,9 @@ void TstBase::esquemaVieja() {
     QVERIFY(b.sql("INSERT INTO MA_ESTADISTICACTA (NOMBRE) VALUES ('VIEJO')"));
     Esquema::preparaTablas();
     QVERIFY(b.guion.limpio());
-    QCOMPARE(columnasDe("MA_ESTADISTICACTA").size(), 22);
+    QCOMPARE(columnasDe("MA_ESTADISTICACTA").size(), 23);
     QCOMPARE(b.valor("SELECT NOMBRE FROM MA_ESTADISTICACTA").toString(), QStringLiteral("VIEJO"));
+    QVERIFY(b.valor("SELECT Comparar FROM MA_ESTADISTICACTA").isNull());
     QCOMPARE(b.valor("SELECT COUNT(*) FROM MA_ESTADISTICACTA WHERE EsRanking = 1").toInt(), 0);
     QVERIFY(columnasDe("AUX_EstadisticaCta").contains("DETALLE"));
 

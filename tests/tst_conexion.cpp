@@ -197,6 +197,7 @@ private Q_SLOTS:
             textos << listaGrupos(a, "1", "9", "0001", "0009").sql << descripciones(a, "1", "9").sql
                    << movimientos(Motor::SQLServer, a, {"A1", "FC"}, "1", "9", "0001", "0009", d, h).sql;
         }
+        textos << vendedoresServidor({"A1", "FC"}, "1", "9", "0001", "0009", d, h).sql;
         textos << borraFilasUsuario("ANA|PC1").sql << insertaFilas(3) << cuentasEnRango("1", "9").sql << cuentasTotales().sql;
         for (const QString& t : textos) QVERIFY2(Nombres::malEscritos(t).isEmpty(), qPrintable(t + QStringLiteral(": ") + Nombres::malEscritos(t).join(u' ')));
     }

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void listar();
     void exportaciones_data();
     void exportaciones();
+    void comparar_data();
+    void comparar();
     void mismoResultadoQueLaVentana();
     void loQueCorreEsLoGuardado();
     void mismaClaveALaVez();
@@ -122,6 +124,11 @@ void TstPrograma::estados_data() {
     QTest::newRow("sin ranking") << QStringList{"--ejecutar", "NO ESTA", "@Server=sqlite;@DbName=DEMO;"} << 4 << "NO ESTA";
     QTest::newRow("ventana sin pantalla") << QStringList{"@Server=sqlite;@DbName=DEMO;"} << 2 << "pantalla gráfica";
     QTest::newRow("falla la corrida") << QStringList{"--ejecutar", "ROTO", "@Server=sqlite;@DbName=DEMO;"} << 5 << "ranking-cuentas:";
+    QTest::newRow("comparar con otro valor") << QStringList{"--ejecutar", "X", "--comparar", "semana", "@Server=sqlite;"} << 2
+                                             << "valor no válido para --comparar: «semana»";
+    QTest::newRow("comparar sin valor") << QStringList{"--ejecutar", "X", "--comparar"} << 2 << "falta el valor después de --comparar";
+    QTest::newRow("comparar sin ejecutar") << QStringList{"--listar", "--comparar", "anio", "@Server=sqlite;"} << 2
+                                           << "--comparar solo se usa con --ejecutar";
 }
 
 void TstPrograma::estados() {
@@ -181,6 +188,46 @@ void TstPrograma::exportaciones() {
         QVERIFY(texto.count(u'\n') > 2);
         QVERIFY(texto.contains(QLatin1String("Juan Carlos")));  // a seller's name
     }
+}
+
+// --comparar overrides the stored "Comparar con" of a batch run: its report
+// shows the earlier totals or not, and the rows stay the chosen range's.
+void TstPrograma::comparar_data() {
+    QTest::addColumn<QStringList>("opcion");
+    QTest::addColumn<bool>("comparado");
+    QTest::newRow("lo guardado: período anterior") << QStringList{} << true;
+    QTest::newRow("nada") << QStringList{"--comparar", "nada"} << false;
+    QTest::newRow("año anterior") << QStringList{"--comparar", "ANIO"} << true;
+}
+
+void TstPrograma::comparar() {
+    QFETCH(QStringList, opcion);
+    QFETCH(bool, comparado);
+    {  // the second half of 2025, stored with "Período anterior" (the first half)
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("comparada"));
+        db.setDatabaseName(demo);
+        QVERIFY(db.open());
+        QSqlQuery(db).exec(QStringLiteral("DELETE FROM MA_ESTADISTICACTA WHERE NOMBRE = 'COMPARADA'"));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral(
+            "INSERT INTO MA_ESTADISTICACTA (NOMBRE, TipoGrafico, FECHAD, FECHAH, PERIODICIDAD, CuentaD, CuentaH, "
+            "Comprobantes, Ranking, Agrupar, EsRanking, Comparar) VALUES ('COMPARADA', 3, '2025-07-01', '2025-12-31', 3, "
+            "'4.1', '4.9', '''FC'',''NC'',''ND''', 0, 'Cuenta', 1, 1)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("comparada"));
+    const QString ruta = dir.filePath(QStringLiteral("comparada.pdf"));
+    QFile::remove(ruta);
+    const Salida s = corre(QStringList{QStringLiteral("--ejecutar"), QStringLiteral("COMPARADA"), QStringLiteral("--salida"), ruta}
+                           << opcion << conexion);
+    QVERIFY2(s.estado == 0, qPrintable(s.err));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(texto.contains(QStringLiteral("Total anterior")) == comparado, qPrintable(texto.left(600)));
+    const QStringList filas = filasDe(demo, QStringLiteral("ANA|PC1"));
+    QVERIFY(!filas.isEmpty());
+    for (const QString& f : filas) QVERIFY2(f.section(u'|', 2, 2) >= QLatin1String("2025-07-01"), qPrintable(f));
 }
 
 void TstPrograma::mismoResultadoQueLaVentana() {

@@ -221,7 +221,8 @@ void TstRanking::solicitudReporte_data() {
     QTest::newRow("3") << 3 << "Rp_RankingCtaTG1";
     QTest::newRow("4") << 4 << "Rp_RankingCtaTG2";
     QTest::newRow("5") << 5 << "Rp_RankingCtaTG3";
-    QTest::newRow("fuera de la lista") << 6 << "Rp_RankingCtaTGP1";
+    QTest::newRow("6") << 6 << "Rp_RankingCtaTGP4";
+    QTest::newRow("fuera de la lista") << 7 << "Rp_RankingCtaTGP1";
 }
 
 void TstRanking::solicitudReporte() {

@@ -12,6 +12,7 @@
 #include "reporte/SalidaReporte.h"
 #include "tst_reporte_datos.h"
 #include "tst_reporte_lectura.h"
+#include "tst_reporte_puestos.h"
 #include "ui/VistaPrevia.h"
 #include <QDialog>
 #include <QLabel>
@@ -99,6 +100,7 @@ private Q_SLOTS:
         QTest::newRow("TG1") << "Rp_RankingCtaTG1" << false << L << "Totalizado por Grupos - Líneas";
         QTest::newRow("TG2") << "Rp_RankingCtaTG2" << false << R << "Totalizado por Grupos - Listones";
         QTest::newRow("TG3") << "Rp_RankingCtaTG3" << false << B << "Totalizado por Grupos - Barras";
+        QTest::newRow("TGP4") << "Rp_RankingCtaTGP4" << true << int(TipoGrafico::Puestos) << "Puestos por Periodo";
     }
 
     // Each template to PDF and PNG: header, table, totals, chart kind, one user's rows.
@@ -140,11 +142,11 @@ private Q_SLOTS:
         const QString periodos = porPeriodos ? QStringLiteral("\t01/01/2005 al 31/01/2005\t01/02/2005 al 28/02/2005\t01/03/2005 al 31/03/2005")
                                              : QString();
         const QStringList esperadas{
-            QStringLiteral("Nº\tCódigo\tDescripción") + periodos + QStringLiteral("\tTotal"),
-            QStringLiteral("1\t4.1.02\tVentas a crédito") + (porPeriodos ? QStringLiteral("\t500.000,00\t634.567,89\t100.000,00") : QString()) + QStringLiteral("\t1.234.567,89"),
-            QStringLiteral("2\t4.1.01\tVentas de contado") + (porPeriodos ? QStringLiteral("\t1.000,50\t2.000,25\t1.500,00") : QString()) + QStringLiteral("\t4.500,75"),
-            QStringLiteral("3\t5.2.10\tGastos bancarios") + (porPeriodos ? QStringLiteral("\t-100,10\t-50,00\t-20,50") : QString()) + QStringLiteral("\t-170,60"),
-            QStringLiteral("\tTotal\t") + (porPeriodos ? QStringLiteral("\t500.900,40\t636.518,14\t101.479,50") : QString()) + QStringLiteral("\t1.238.898,04")};
+            QStringLiteral("Nº\tCódigo\tDescripción") + periodos + QStringLiteral("\tTotal\t% del total\t% acumulado\tClase"),
+            QStringLiteral("1\t4.1.02\tVentas a crédito") + (porPeriodos ? QStringLiteral("\t500.000,00\t634.567,89\t100.000,00") : QString()) + QStringLiteral("\t1.234.567,89\t99,64 %\t99,64 %\tA"),
+            QStringLiteral("2\t4.1.01\tVentas de contado") + (porPeriodos ? QStringLiteral("\t1.000,50\t2.000,25\t1.500,00") : QString()) + QStringLiteral("\t4.500,75\t0,36 %\t100,00 %\tC"),
+            QStringLiteral("3\t5.2.10\tGastos bancarios") + (porPeriodos ? QStringLiteral("\t-100,10\t-50,00\t-20,50") : QString()) + QStringLiteral("\t-170,60\t—\t—\t—"),
+            QStringLiteral("\tTotal\t") + (porPeriodos ? QStringLiteral("\t500.900,40\t636.518,14\t101.479,50") : QString()) + QStringLiteral("\t1.238.898,04\t\t\t")};
         QCOMPARE(lineas, esperadas);
 
         // PNG: one A4 landscape page at 150 dpi, with the first series' colour drawn.
@@ -225,15 +227,15 @@ private Q_SLOTS:
         QCOMPARE(tabla(r.texto()),
                  (QStringList{QStringLiteral("Nº\tCódigo\tDescripción") +
                                   periodos("\t01/01/2025 al 31/01/2025\t01/02/2025 al 28/02/2025\t01/03/2025 al 31/03/2025") +
-                                  QStringLiteral("\tTotal"),
+                                  QStringLiteral("\tTotal\t% del total\t% acumulado\tClase"),
                               QStringLiteral("1\t4.1.02\tVentas a crédito") + periodos("\t500.000,00\t634.567,89\t100.000,00") +
-                                  QStringLiteral("\t1.234.567,89"),
+                                  QStringLiteral("\t1.234.567,89\t99,64 %\t99,64 %\tA"),
                               QStringLiteral("2\t4.1.01\tVentas de contado") + periodos("\t1.000,00\t2.000,00\t1.500,00") +
-                                  QStringLiteral("\t4.500,00"),
+                                  QStringLiteral("\t4.500,00\t0,36 %\t100,00 %\tC"),
                               QStringLiteral("3\t4.1.03\tDevoluciones sobre ventas") + periodos("\t-300,00\t0,00\t-50,00") +
-                                  QStringLiteral("\t-350,00"),
+                                  QStringLiteral("\t-350,00\t—\t—\t—"),
                               QStringLiteral("\tTotal\t") + periodos("\t500.700,00\t636.567,89\t101.450,00") +
-                                  QStringLiteral("\t1.238.717,89")}));
+                                  QStringLiteral("\t1.238.717,89\t\t\t")}));
         // The chart: the same groups in the same order, positive.
         const GraficoReporte& g = datos->grafico;
         const QStringList orden{QStringLiteral("4.1.02"), QStringLiteral("4.1.01"), QStringLiteral("4.1.03")};
@@ -265,10 +267,10 @@ private Q_SLOTS:
         QTest::newRow("Todos") << "Rp_RankingCtaTGP1" << 0 << (todos + QStringList{"Total"}) << todos << "";
         QTest::newRow("2 por periodos") << "Rp_RankingCtaTGP1" << 2 << QStringList{"0009", "0012", "Otros (3 grupos)", "Total"}
                                         << QStringList{"0009", "0012", "Otros"}
-                                        << "\tOtros (3 grupos)\t\t5.500,00\t2.250,00\t2.250,00\t10.000,00";
+                                        << "\tOtros (3 grupos)\t\t5.500,00\t2.250,00\t2.250,00\t10.000,00\t20,41 %\t100,00 %\t—";
         QTest::newRow("4 por grupos") << "Rp_RankingCtaTG3" << 4
                                       << QStringList{"0009", "0012", "0003", "0101", "Otros (1 grupo)", "Total"}
-                                      << QStringList{"0009", "0012", "0003", "0101", "Otros"} << "\tOtros (1 grupo)\t\t1.000,00";
+                                      << QStringList{"0009", "0012", "0003", "0101", "Otros"} << "\tOtros (1 grupo)\t\t1.000,00\t2,04 %\t100,00 %\t—";
         QTest::newRow("tantos como grupos") << "Rp_RankingCtaTG3" << 5 << (todos + QStringList{"Total"}) << todos << "";
     }
     void primeros() {
@@ -295,6 +297,107 @@ private Q_SLOTS:
         if (otros.isEmpty()) return;
         QCOMPARE(lineas.at(lineas.size() - 2), otros);
         QVERIFY(pdfATexto(pdf).contains(codigos.at(codigos.size() - 2)));
+    }
+
+    // "Puestos por Periodo": each group's position per period among every
+    // group, by the amount as shown; ties by code (as text); a group without
+    // movement in a period takes no position there.
+    void puestos_data() {
+        QTest::addColumn<QStringList>("grupos");   // "código:importe,importe,..."
+        QTest::addColumn<QStringList>("puestos");  // "código:puesto,puesto,..."
+        QTest::newRow("por importe") << QStringList{"A:100,50", "B:200,10", "C:-30,60"}
+                                     << QStringList{"A:2,2", "B:1,3", "C:3,1"};
+        QTest::newRow("empates por código") << QStringList{"C:100", "A:100", "B:100.0001"}
+                                            << QStringList{"C:3", "A:2", "B:1"};
+        QTest::newRow("códigos como texto") << QStringList{"9:5", "10:5", "0009:5"} << QStringList{"9:3", "10:2", "0009:1"};
+        QTest::newRow("sin movimiento") << QStringList{"A:0,10", "B:5,0", "C:-5,-5"}
+                                        << QStringList{"A:0,1", "B:1,0", "C:2,2"};
+        QTest::newRow("negativos después") << QStringList{"A:-10", "B:-5", "C:0.0001"} << QStringList{"A:3", "B:2", "C:1"};
+    }
+    void puestos() {
+        QFETCH(QStringList, grupos);
+        QFETCH(QStringList, puestos);
+        const QList<GrupoReporte> g = gruposDeTexto(grupos);
+        QStringList codigos;
+        for (const GrupoReporte& x : g) codigos << x.codigo;
+        QCOMPARE(textoDePuestos(codigos, GraficoPuestos::puestos(g, g.first().importes.size())), puestos);
+    }
+
+    // The layout of the positions: 1 at the top, integer ticks, the codes at
+    // both ends of every line kept apart, also when many lines meet in a
+    // short chart, when a line has gaps, or there is one period or one group.
+    void planoPuestos_data() {
+        QTest::addColumn<QStringList>("puestos");  // "código:puesto,..." (0: no position)
+        QTest::addColumn<double>("alto");          // of the chart's area
+        QTest::addColumn<int>("peor");
+        QStringList veinte;
+        for (int i = 1; i <= 20; ++i) veinte << QStringLiteral("4.1.%1:%2,%3").arg(i).arg(i).arg(21 - i);
+        QTest::newRow("veinte en poco alto") << veinte << 110.0 << 20;
+        QStringList lejos;  // ten lines among forty positions: codes close together at both ends
+        for (int i = 1; i <= 10; ++i) lejos << QStringLiteral("V%1:%2,%3,%4").arg(i).arg(i).arg(41 - i * 4).arg(31 + i);
+        QTest::newRow("cuarenta puestos") << lejos << 250.0 << 41;
+        QTest::newRow("huecos") << QStringList{"A:0,2,0,1", "B:1,0,0,0", "C:3,1,0,2", "D:0,0,0,0"} << 190.0 << 3;
+        // Two years of months: a line that ends a period early meets the codes of the last period.
+        QTest::newRow("fin adelantado") << QStringList{QStringLiteral("1.1.01.001:") + QStringLiteral("2,").repeated(23) + u'0',
+                                                       QStringLiteral("1.1.01.002:") + QStringLiteral("1,").repeated(23) + u'2',
+                                                       QStringLiteral("1.1.01.003:") + QStringLiteral("3,").repeated(23) + u'3'}
+                                        << 190.0 << 3;
+        QTest::newRow("un periodo") << QStringList{"A:2", "B:1"} << 190.0 << 2;
+        QTest::newRow("un grupo") << QStringList{"A:1,1,1"} << 190.0 << 1;
+    }
+    void planoPuestos() {
+        QFETCH(QStringList, puestos);
+        QFETCH(double, alto);
+        QFETCH(int, peor);
+        const GraficoReporte g = graficoDePuestos(puestos);
+        const QRectF area(28, 120, 785.89, alto), leyenda(area.right() - 150, area.top() + 8, 144, alto - 16);
+        const GraficoPuestos::Plano pl = GraficoPuestos::plano(g, area, leyenda);
+        QCOMPARE(pl.peor, peor);
+        verificaPlano(g, pl, area, leyenda);
+    }
+
+    // The seventh chart model on a sales journal by seller: its template is
+    // the seventh of the window's list; the first N groups ("Los Primeros",
+    // else ten) are charted, without "Otros", with their positions among
+    // every group by the shown amount; the page draws their lines.
+    void puestosDelReporte() {
+        const QString usuario = QStringLiteral("PUESTOS|PC8");
+        carga(filasPuestos(usuario));
+        const QString png = ruta(QStringLiteral("puestos.png"));
+        auto& r = emiteCorrida(solicitudDeCorrida(plantillaReporte(6), usuario, png, 3, QStringLiteral("V01"), QStringLiteral("V99")));
+        const DatosReporte* datos = r.datos();
+        QCOMPARE(datos->plantilla.titulo, QStringLiteral("Puestos por Periodo"));
+        QVERIFY(datos->invertido);
+        const GraficoReporte& g = datos->grafico;
+        QCOMPARE(g.tipo, TipoGrafico::Puestos);
+        QVERIFY(!g.hayOtros);
+        QStringList codigos;
+        for (const SerieGrafico& s : g.series) codigos << s.codigo;
+        QCOMPARE(textoDePuestos(codigos, g.puestos), (QStringList{"V01:3,1,1", "V02:2,3,3", "V03:4,4,2"}));
+        QVERIFY(r.texto().contains(QStringLiteral("\tOtros (9 grupos)\t")));  // the table as per period
+
+        const QRectF area(28, 120, 785.89, 250), leyenda(area.right() - 150, area.top() + 8, 144, 234);
+        const GraficoPuestos::Plano pl = GraficoPuestos::plano(g, area, leyenda);
+        QCOMPARE(pl.marcas, (QList<int>{1, 2, 3, 4}));
+        verificaPlano(g, pl, area, leyenda);
+        QCOMPARE(pl.inicio.first().punto, QPointF(pl.x(0), pl.y(3)));  // V01 starts third, ends first
+        QCOMPARE(pl.fin.first().punto, QPointF(pl.x(2), pl.y(1)));
+
+        // Three lines in the first three colours; no fourth.
+        const QImage img(png);
+        for (int s = 0; s < 3; ++s) QVERIFY2(tieneColor(img, Dibujo::colorSerie(s).rgb()), qPrintable(QString::number(s)));
+        QVERIFY(!tieneColor(img, Dibujo::colorSerie(3).rgb()));
+
+        // "Todos": the template's ten, in ranking order; V04 has no position in March.
+        emiteCorrida(solicitudDeCorrida(plantillaReporte(6), usuario, ruta(QStringLiteral("puestos.pdf")), 0,
+                                        QStringLiteral("V01"), QStringLiteral("V99")));
+        const GraficoReporte& todos = r.datos()->grafico;
+        codigos.clear();
+        for (const SerieGrafico& s : todos.series) codigos << s.codigo;
+        QCOMPARE(codigos.size(), 10);
+        QCOMPARE(textoDePuestos(codigos, todos.puestos).mid(3, 2), (QStringList{"V04:5,2,0", "V05:6,5,4"}));
+        QCOMPARE(textoDePuestos(codigos, todos.puestos).last(), QStringLiteral("V10:11,10,9"));
+        verificaPlano(todos, GraficoPuestos::plano(todos, area, leyenda), area, leyenda);
     }
 
     // Groups without movement are left out of the printed table and the
@@ -351,7 +454,7 @@ private Q_SLOTS:
         for (const PeriodoReporte& p : datos.periodos) vistos << textoPeriodo(p);
         QCOMPARE(vistos, titulos);
         QCOMPARE(tabla(MaquetaReporte::texto(datos)).first(), QStringLiteral("Nº\tCódigo\tDescripción\t") + titulos.join(u'\t') +
-                                                                  QStringLiteral("\tTotal"));
+                                                                  QStringLiteral("\tTotal\t% del total\t% acumulado\tClase"));
         // The CSV keeps the dates as stored.
         QVERIFY(QString::fromUtf8(SalidaReporte::textoCsv(datos)).contains(guardados.first().replace(u'-', u';')));
     }
@@ -702,6 +805,8 @@ private Q_SLOTS:
         QTest::newRow("plantilla ilegible") << "Rp_Rota" << s << "x.pdf" << int(ErrorRC::DatoInvalido)
                                             << "La plantilla del reporte «Rp_Rota»";
         QTest::newRow("plantilla sin gráfico") << "Rp_SinGrafico" << s << "x.pdf" << int(ErrorRC::DatoInvalido) << "«grafico»";
+        QTest::newRow("puestos por grupos") << "Rp_PuestosPorGrupos" << s << "x.pdf" << int(ErrorRC::DatoInvalido)
+                                            << "«grafico» \"puestos\" pide «disposicion» \"periodos\"";
         QTest::newRow("carpeta inexistente") << "Rp_RankingCtaTGP1" << s << "no/hay/x.pdf" << int(Reporte::ErrorDeAcceso)
                                              << "No se puede escribir el archivo del reporte";
         QTest::newRow("png en carpeta inexistente") << "Rp_RankingCtaTG2" << s << "no/hay/x.png"
@@ -731,6 +836,8 @@ private Q_SLOTS:
         };
         escribe(QStringLiteral("Rp_Rota"), "{\"titulo\": \"x\", ");
         escribe(QStringLiteral("Rp_SinGrafico"), R"({"titulo": "x", "disposicion": "grupos", "formulas": []})");
+        escribe(QStringLiteral("Rp_PuestosPorGrupos"),
+                R"({"titulo": "x", "disposicion": "grupos", "grafico": "puestos", "formulas": []})");
 
         auto& r = Reporte::instancia();
         r.RutaReportes = carpeta;

@@ -196,6 +196,9 @@ class TstVentana : public QObject {
         pulsa(Qt::Key_Down);
         pulsa(Qt::Key_Down);  // the second model
         pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), w_->comboComparar());
+        pulsa(Qt::Key_Down);  // "Período anterior"
+        pulsa(Qt::Key_Return);
         QCOMPARE(foco(), w_->comboPrimeros());
         for (int i = 0; i < 5; ++i) pulsa(Qt::Key_Down);  // " 5"
         marca({"FA", "RE"});
@@ -264,7 +267,8 @@ private Q_SLOTS:
         QVERIFY(abre());
         QCOMPARE(w_->windowTitle(), QStringLiteral("Ranking de Cuentas"));
         const int dx = w_->logicalDpiX(), dy = w_->logicalDpiY();
-        QCOMPARE(w_->size(), QSize(qRound(8610 * dx / 1440.0), qRound(3975 * dy / 1440.0)));
+        // One row taller than first drawn (3975 twips), for "Comparar con".
+        QCOMPARE(w_->size(), QSize(qRound(8610 * dx / 1440.0), qRound(4335 * dy / 1440.0)));
         QCOMPARE(w_->minimumSize(), w_->maximumSize());
         QVERIFY(!(w_->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(campo("CuentaD")->geometry(),
@@ -277,7 +281,7 @@ private Q_SLOTS:
             {"Label6", "Vendedor Hasta"},      {"Label9", "Provincia Desde"},  {"Label8", "Provincia Desde"},
             {"Label11", "C. Postal Desde"},    {"Label10", "C.Postal  Desde"}, {"Label4", "Periodicidad"},
             {"Label13", "Los Primeros"},       {"Label12", "Agrupado Por"},    {"TGrafico", QString::fromUtf8("Tipo de Gráfico:")},
-            {"Label14", "Comprobantes Incluidos"}};
+            {"Label14", "Comprobantes Incluidos"}, {"LblComparar", "Comparar con"}};
         for (const auto& [nombre, texto] : rotulos) {
             auto* l = w_->findChild<QLabel*>(nombre);
             QVERIFY2(l, qPrintable(nombre));
@@ -286,6 +290,21 @@ private Q_SLOTS:
         QCOMPARE(w_->findChild<QGroupBox*>("FrmPrincipal")->title(), QStringLiteral("Parametros de Consulta"));
         QCOMPARE(w_->findChild<QGroupBox*>("Frame1")->title(), QString::fromUtf8("Opciones de Gráfico"));
         QCOMPARE(w_->botonTodos()->text(), QStringLiteral("&Marcar Todos"));
+
+        // "Comparar con" has a row of its own under "Tipo de Gráfico", inside
+        // the chart options, which grew by that row; the controls beside them
+        // keep their places.
+        const auto punto = [&](int x, int y) { return QPoint(qRound(x * dx / 1440.0), qRound(y * dy / 1440.0)); };
+        QComboBox* comparar = w_->comboComparar();
+        QCOMPARE(comparar->parentWidget()->objectName(), QStringLiteral("Frame1"));
+        QCOMPARE(comparar->pos(), punto(1440, 1440));
+        QCOMPARE(w_->comboModelo()->pos(), punto(1440, 1080));
+        QVERIFY(comparar->y() > w_->comboModelo()->geometry().bottom());
+        QCOMPARE(comparar->width(), w_->comboModelo()->width());
+        QVERIFY(comparar->parentWidget()->rect().contains(comparar->geometry()));
+        QVERIFY(w_->rect().contains(comparar->parentWidget()->geometry()));
+        QCOMPARE(w_->listaComprobantes()->pos(), punto(5760, 1320));
+        QCOMPARE(w_->botonTodos()->pos(), punto(5760, 3720));
 
         // The fields: bound column, lookup kind, length; rows 7 to 10 out of sight.
         const QStringList columnas{"Nombre", "CuentaD", "CuentaH", "FechaD", "FechaH", "VendedorD",
@@ -316,7 +335,8 @@ private Q_SLOTS:
         QCOMPARE(foco(), campo("Nombre"));  // the user types the name first
         QList<QWidget*> esperado;
         for (int i = 1; i <= 6; ++i) esperado << w_->campos()[i];
-        esperado << w_->comboPeriodicidad() << w_->comboGrupo() << w_->comboModelo() << w_->comboPrimeros()
+        esperado << w_->comboPeriodicidad() << w_->comboGrupo() << w_->comboModelo() << w_->comboComparar()
+                 << w_->comboPrimeros()
                  << w_->listaComprobantes() << w_->botonTodos() << campo("Nombre");
         for (QWidget* siguiente : esperado) {
             pulsa(Qt::Key_Tab);
@@ -335,8 +355,9 @@ private Q_SLOTS:
         QCOMPARE(textos(w_->comboModelo()),
                  QStringList({"Totalizado por Periodos y Grupos - Lineas  ", "Totalizado por Periodos y Grupos - Listones",
                               "Totalizado por Periodos y Grupos - Barras  ", "Totalizado por Grupos            - Lineas  ",
-                              "Totalizado por Grupos            - Listones", "Totalizado por Grupos            - Barras  "}));
-        for (const QString& t : textos(w_->comboModelo())) QCOMPARE(t.size(), 43);
+                              "Totalizado por Grupos            - Listones", "Totalizado por Grupos            - Barras  ",
+                              "Puestos por Periodo"}));
+        for (const QString& t : textos(w_->comboModelo()).mid(0, 6)) QCOMPARE(t.size(), 43);
         QCOMPARE(w_->comboModelo()->currentIndex(), -1);
         QCOMPARE(VentanaRanking::indiceElegido(w_->comboModelo()), -1);
         const QStringList top = textos(w_->comboPrimeros());
@@ -347,6 +368,10 @@ private Q_SLOTS:
         QCOMPARE(top[100], QStringLiteral(" 100"));
         QCOMPARE(w_->comboPrimeros()->currentIndex(), 0);
         QCOMPARE(w_->comboPrimeros()->currentText(), QStringLiteral("Todos"));
+        QCOMPARE(textos(w_->comboComparar()),
+                 QStringList({"Nada", QString::fromUtf8("Período anterior"), QString::fromUtf8("Mismo período del año anterior")}));
+        QCOMPARE(w_->comboComparar()->currentIndex(), 0);
+        QCOMPARE(w_->comboComparar()->currentText(), QStringLiteral("Nada"));
     }
 
     void listaDeComprobantes_data() {
@@ -536,6 +561,7 @@ private Q_SLOTS:
         QCOMPARE(r.value("AGRUPAR").toString(), QStringLiteral("Vendedor"));
         QCOMPARE(r.value("COMPROBANTES").toString(), QStringLiteral("'FA','RE'"));
         QCOMPARE(r.value("ESRANKING").toInt(), 1);
+        QCOMPARE(r.value("COMPARAR").toInt(), int(Comparar::PeriodoAnterior));
 
         // Back to a blank definition.
         QCOMPARE(campo("Nombre")->text(), QString());
@@ -560,6 +586,7 @@ private Q_SLOTS:
         QCOMPARE(w_->comboModelo()->currentIndex(), 1);
         QCOMPARE(w_->comboPrimeros()->currentText(), QStringLiteral(" 5"));
         QCOMPARE(w_->comboGrupo()->currentText(), QStringLiteral("Vendedor"));
+        QCOMPARE(w_->comboComparar()->currentText(), QString::fromUtf8("Período anterior"));
         QCOMPARE(marcados(w_->listaComprobantes()), QStringList({"Factura A (FA)", "Recibo (cobranza) (RE)"}));
         QVERIFY(habilitado("BORRAR"));
         QVERIFY(!w_->cambiosPendientes());
@@ -575,7 +602,7 @@ private Q_SLOTS:
     void estadoEnBlancoReiniciaCombos() {
         QFETCH(int, tecla);
         QVERIFY(abre());
-        tecleaDefinicion(QStringLiteral("Combos"));  // Mensual, Vendedor, the second model, " 5"
+        tecleaDefinicion(QStringLiteral("Combos"));  // Mensual, Vendedor, the second model, "Período anterior", " 5"
         QTest::keyClicks(w_->comboPrimeros(), QStringLiteral("7"));  // and a typed text over it
         if (tecla == Qt::Key_Escape)
             guion_.mensaje(QStringLiteral("Esta seguro de Cancelar la Carga de Datos"), Respuesta::Si);
@@ -586,6 +613,7 @@ private Q_SLOTS:
             {w_->comboPeriodicidad(), 0, "Diario"},
             {w_->comboGrupo(), 0, "Cuenta"},
             {w_->comboModelo(), -1, ""},
+            {w_->comboComparar(), 0, "Nada"},
             {w_->comboPrimeros(), 0, "Todos"},
         };
         for (const auto& [combo, indice, texto] : inicio) {
@@ -665,6 +693,47 @@ private Q_SLOTS:
         QVERIFY(w_->hayError() && w_->borrando());
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_ESTADISTICACTA")), 1);
         QVERIFY(habilitado("GRABAR"));
+    }
+
+    // "Comparar con" as stored: a definition saved before the choice existed
+    // (Null) or an unknown value shows "Nada", whatever was on screen, as the
+    // run reads it. The combo is chosen with the arrows only, Enter moves on.
+    void compararGuardado_data() {
+        QTest::addColumn<QVariant>("guardado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("Null") << QVariant(QMetaType::fromType<int>()) << "Nada";
+        QTest::newRow("año anterior") << QVariant(2) << "Mismo período del año anterior";
+        QTest::newRow("desconocido") << QVariant(9) << "Nada";
+    }
+    void compararGuardado() {
+        QFETCH(QVariant, guardado);
+        QFETCH(QString, mostrado);
+        QVERIFY(abre());
+        QVERIFY(AccesoDatos::instancia().Ejecuta(
+                    QStringLiteral("INSERT INTO MA_ESTADISTICACTA (NOMBRE, CuentaD, CuentaH, FECHAD, FECHAH, TipoGrafico, "
+                                   "PERIODICIDAD, Ranking, Agrupar, Comprobantes, EsRanking, Comparar) VALUES ('Comparada', "
+                                   "'1', '2', '2024-01-01', '2024-06-30', 1, 3, 0, 'Cuenta', '''FA''', 1, ?)"),
+                    {guardado}) == 1);
+        w_->comboComparar()->setCurrentIndex(1);
+        campo("Nombre")->setFocus();
+        completa(QStringLiteral("Comparada"));
+        QVERIFY(w_->modificando());
+        QCOMPARE(w_->comboComparar()->currentText(), mostrado);
+        QVERIFY(!w_->cambiosPendientes());
+
+        QComboBox* c = w_->comboComparar();
+        c->setFocus();
+        QTest::keyClicks(c, QStringLiteral("xyz"));
+        QCOMPARE(c->currentText(), mostrado);
+        const int antes = c->currentIndex();
+        QTest::keyClick(c, antes == 0 ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(c->currentIndex(), antes == 0 ? 1 : antes - 1);
+        QVERIFY(w_->cambiosPendientes());
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), w_->comboPrimeros());
+        pulsa(Qt::Key_F5);
+        QVERIFY(!w_->hayError());
+        QCOMPARE(fila(QStringLiteral("Comparada")).value("COMPARAR").toInt(), antes == 0 ? 1 : antes - 1);
     }
 
     // Values the user cannot see or that no longer fit the lists.
@@ -1094,6 +1163,10 @@ private Q_SLOTS:
         QCOMPARE(fila(QStringLiteral("Corrida")).value("COMPROBANTES").toString(), QStringLiteral("'FA','RE'"));
         QCOMPARE(guion_.progresoAbierto, 0);
         QVERIFY(cuenta(QStringLiteral("SELECT COUNT(*) FROM AUX_EstadisticaCta WHERE USUARIO = ?"), {"ANA|PC1"}) > 0);
+        // The report is handed the run's comparison ("Período anterior" was chosen).
+        QVERIFY(Reporte::instancia().datos());
+        QCOMPARE(int(Reporte::instancia().datos()->anteriores.tipo), int(Comparar::PeriodoAnterior));
+        QCOMPARE(Reporte::instancia().datos()->anteriores.hasta, QDate(2023, 12, 31));
         QCOMPARE(campo("Nombre")->text(), QString());
         QVERIFY(habilitado("NUEVO"));
     }

@@ -4,7 +4,10 @@
 // picker, the sheet and the report preview. The window installs the Qt
 // implementation; the command-line run and the tests install their own
 // (the tests a scripted one, see InteraccionGuionada.h), so nothing blocks.
+#include "DetalleGrupo.h"
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -27,6 +30,17 @@ struct DocumentoVista {
     int paginas = 0;
     QSizeF tamanoPagina;  // in points (1/72 inch)
     std::function<void(QPainter&, int pagina)> pinta;
+
+    // A report's table, for picking a group in the preview (all empty for
+    // any other document). Rows are numbered as the table lists them (the
+    // groups, "Otros", then the total line); points and areas in page points.
+    std::function<int(int pagina, const QPointF& punto)> filaEn{};         // the row under a point, -1: none
+    std::function<QString(int fila)> grupoDeFila{};                      // its group; empty: "Otros", the total, none
+    std::function<QList<QRectF>(int pagina, int fila)> areasDeFila{};     // where the row lies on that page
+    std::function<int(int fila)> paginaDeFila{};                         // the first page that shows it
+    // Opens the detail of a group (the journal lines of its total): set by
+    // the report when whoever ran the ranking offers it; empty: none.
+    std::function<void(const QString& grupo)> abreGrupo{};
 };
 
 class Interaccion {
@@ -63,6 +77,9 @@ public:
                                  const QList<QStringList>& filas) = 0;
     // Report preview (print and save are offered there).
     virtual void vistaPrevia(const DocumentoVista& doc) = 0;
+    // The detail of a group of a report (its journal lines, copy and save
+    // offered there). By default nothing is shown.
+    virtual void muestraDetalle(const DetalleGrupo&) {}
 };
 
 // Used where no one can answer (batch runs, no display): messages go to

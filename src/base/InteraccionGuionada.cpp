@@ -21,6 +21,7 @@ InteraccionGuionada& InteraccionGuionada::fecha(const QString& f) {
 void InteraccionGuionada::reinicia() {
     cola_.clear(); cancelarEn_.clear(); registros.clear(); inesperados.clear();
     fechasOfrecidas.clear(); avances = 0; progresoAbierto = 0; itemsProgreso.clear(); titulosProgreso.clear(); vistas.clear();
+    detalles.clear();
 }
 
 bool InteraccionGuionada::toma(Tipo tipo, Paso& paso, const QString& descripcion) {

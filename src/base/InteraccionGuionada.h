@@ -45,6 +45,7 @@ public:
     QStringList itemsProgreso;
     QStringList titulosProgreso;  // the caption of every opening of the progress window
     QList<DocumentoVista> vistas;
+    QList<DetalleGrupo> detalles;  // every group detail shown, in order
 
     int mensaje(const QString& texto, const QString& titulo, Botones botones, Icono icono, int defecto) override;
     int muestraError(const ErrorRC& error, const QString& procedimiento) override;
@@ -55,6 +56,7 @@ public:
     QString seleccionaFecha(const QString& inicial) override;
     void muestraPlanilla(const QString& titulo, const QStringList& columnas, const QList<QStringList>& filas) override;
     void vistaPrevia(const DocumentoVista& doc) override;
+    void muestraDetalle(const DetalleGrupo& d) override { detalles << d; }
 
 private:
     struct Paso { Tipo tipo; int respuesta = 0; QString valor; };

@@ -122,6 +122,8 @@ QList<ColumnaRequerida> columnasMaEstadistica() {
         {QStringLiteral("Ranking"), QStringLiteral("INT"), {}},
         {QStringLiteral("Agrupar"), QStringLiteral("NVARCHAR (50)"), {}},
         {QStringLiteral("EsRanking"), QStringLiteral("Bit"), QStringLiteral("0")},
+        // "Comparar con" (base/Comparacion.h): Null in older definitions, read as "Nada".
+        {QStringLiteral("Comparar"), QStringLiteral("INT"), {}},
     };
 }
 

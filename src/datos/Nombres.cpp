@@ -14,7 +14,8 @@ const QList<TablaConocida>& tablas() {
           QStringLiteral("FECHAH"), QStringLiteral("PERIODICIDAD"), QStringLiteral("CuentaD"), QStringLiteral("CuentaH"),
           QStringLiteral("VendedorD"), QStringLiteral("VendedorH"), QStringLiteral("ProvinciaD"),
           QStringLiteral("ProvinciaH"), QStringLiteral("CPostalD"), QStringLiteral("CPostalH"),
-          QStringLiteral("Comprobantes"), QStringLiteral("Ranking"), QStringLiteral("Agrupar"), QStringLiteral("EsRanking")},
+          QStringLiteral("Comprobantes"), QStringLiteral("Ranking"), QStringLiteral("Agrupar"), QStringLiteral("EsRanking"),
+          QStringLiteral("Comparar")},
          true},
         {QStringLiteral("AUX_EstadisticaCta"),
          {QStringLiteral("ID"), QStringLiteral("USUARIO"), QStringLiteral("NOMBRE"), QStringLiteral("GRUPO"),
@@ -23,7 +24,10 @@ const QList<TablaConocida>& tablas() {
          true},
         {QStringLiteral("MV_ASIENTOS"),
          {QStringLiteral("Cuenta"), QStringLiteral("FECHA"), QStringLiteral("DEBE-HABER"), QStringLiteral("IMPORTE"),
-          QStringLiteral("IdVendedor"), QStringLiteral("TC"), QStringLiteral("EsResumen")}},
+          QStringLiteral("IdVendedor"), QStringLiteral("TC"), QStringLiteral("EsResumen")},
+         false,
+         // The entry number, shown by the detail of a group when the journal has it.
+         {QStringLiteral("Asiento")}},
         {QStringLiteral("MA_CUENTAS"), {QStringLiteral("Codigo"), QStringLiteral("Descripcion"), QStringLiteral("Titulo")}},
         {QStringLiteral("V_TA_Vendedores"), {QStringLiteral("IdVendedor"), QStringLiteral("Nombre")}},
         {QStringLiteral("TA_Comprobantes"),
@@ -50,6 +54,7 @@ QStringList malEscritos(const QString& sql) {
         conocidas.insert(t.nombre.toLower(), t.nombre);
         if (!enMinusculas.contains(t.nombre.toLower())) continue;
         for (const QString& c : t.columnas) conocidas.insert(c.toLower(), c);
+        for (const QString& c : t.opcionales) conocidas.insert(c.toLower(), c);
     }
     QStringList r;
     for (const QString& p : palabras) {

@@ -11,6 +11,8 @@ struct TablaConocida {
     QString nombre;
     QStringList columnas;
     bool propia = false;  // one of the program's two tables (the rest are read only)
+    // Columns read only when the table has them (never required).
+    QStringList opcionales = {};
 };
 
 namespace Nombres {

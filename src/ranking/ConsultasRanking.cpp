@@ -109,25 +109,53 @@ Sentencia lineasDiario(Agrupacion a, bool conVendedor, const QString& cuentaD, c
     return s;
 }
 
-Sentencia movimientosVendedores(const QStringList& comprobantes, const QString& cuentaD, const QString& cuentaH,
-                                const QString& vendedorD, const QString& vendedorH, const QDate& desde,
-                                const QDate& hasta) {
-    Sentencia s;
+namespace {
+// The columns Suma and Grupo of the seller passes, with their values bound
+// in order onto `s`.
+QString marcasVendedores(Sentencia& s, const QStringList& comprobantes, const QString& cuentaD, const QString& cuentaH,
+                         const QString& vendedorD, const QString& vendedorH, const QDate& desde, const QDate& hasta) {
     QStringList marcas;
     for (const QString& c : comprobantes) {
         marcas << QStringLiteral("?");
         s.params << recortaDerecha(c);
     }
-    s.sql = QStringLiteral("SELECT IdVendedor, FECHA, ") + importeDiezmilesimos() +
-            QStringLiteral(" AS IMPORTE, CASE WHEN (EsResumen = 0) AND TC IN (") + marcas.join(u',') +
-            QStringLiteral(") AND Cuenta >= ? AND Cuenta <= ? AND FECHA >= ? AND FECHA <= ? THEN 1 ELSE 0 END AS Suma,"
-                           " CASE WHEN (LTRIM(RTRIM(IdVendedor)) <> '')");
+    QString sql = QStringLiteral("CASE WHEN (EsResumen = 0) AND TC IN (") + marcas.join(u',') +
+                  QStringLiteral(") AND Cuenta >= ? AND Cuenta <= ? AND FECHA >= ? AND FECHA <= ? THEN 1 ELSE 0 END AS Suma,"
+                                 " CASE WHEN (LTRIM(RTRIM(IdVendedor)) <> '')");
     s.params << cuentaD.trimmed() << cuentaH.trimmed() << desde << hasta;
     const QString vD = Funciones::FormateaCodigo(vendedorD.trimmed(), 4);
     const QString vH = Funciones::FormateaCodigo(vendedorH.trimmed(), 4);
-    if (!vD.isEmpty()) { s.sql += QStringLiteral(" AND (IdVendedor >= ?)"); s.params << vD; }
-    if (!vH.isEmpty()) { s.sql += QStringLiteral(" AND (IdVendedor <= ?)"); s.params << vH; }
-    s.sql += QStringLiteral(" THEN 1 ELSE 0 END AS Grupo FROM MV_ASIENTOS WHERE IdVendedor IS NOT NULL");
+    if (!vD.isEmpty()) { sql += QStringLiteral(" AND (IdVendedor >= ?)"); s.params << vD; }
+    if (!vH.isEmpty()) { sql += QStringLiteral(" AND (IdVendedor <= ?)"); s.params << vH; }
+    return sql + QStringLiteral(" THEN 1 ELSE 0 END AS Grupo");
+}
+}  // namespace
+
+Sentencia movimientosVendedores(const QStringList& comprobantes, const QString& cuentaD, const QString& cuentaH,
+                                const QString& vendedorD, const QString& vendedorH, const QDate& desde,
+                                const QDate& hasta) {
+    Sentencia s;
+    const QString marcas = marcasVendedores(s, comprobantes, cuentaD, cuentaH, vendedorD, vendedorH, desde, hasta);
+    s.sql = QStringLiteral("SELECT IdVendedor, FECHA, ") + importeDiezmilesimos() + QStringLiteral(" AS IMPORTE, ") +
+            marcas + QStringLiteral(" FROM MV_ASIENTOS WHERE IdVendedor IS NOT NULL");
+    return s;
+}
+
+Sentencia vendedoresServidor(const QStringList& comprobantes, const QString& cuentaD, const QString& cuentaH,
+                             const QString& vendedorD, const QString& vendedorH, const QDate& desde,
+                             const QDate& hasta) {
+    Sentencia s;
+    const QString marcas = marcasVendedores(s, comprobantes, cuentaD, cuentaH, vendedorD, vendedorH, desde, hasta);
+    // Each line once: its signed amount and its two marks, then the lines
+    // that do not count folded into one bucket per seller (date Null, 0).
+    s.sql = QStringLiteral("SELECT IdVendedor, FECHA, SUM(IMPORTE) AS IMPORTE, MAX(Grupo) AS Grupo FROM ("
+                           "SELECT IdVendedor, CASE WHEN Suma = 1 THEN FECHA END AS FECHA,"
+                           " CASE WHEN Suma = 1 THEN IMPORTE ELSE 0 END AS IMPORTE, Grupo FROM ("
+                           "SELECT IdVendedor, FECHA, CASE WHEN UPPER([DEBE-HABER]) = 'H' THEN -IMPORTE ELSE IMPORTE END"
+                           " AS IMPORTE, ") +
+            marcas +
+            QStringLiteral(" FROM MV_ASIENTOS WHERE IdVendedor IS NOT NULL) AS Lineas) AS Marcadas"
+                           " GROUP BY IdVendedor, FECHA");
     return s;
 }
 

@@ -86,6 +86,17 @@ Sentencia movimientosVendedores(const QStringList& comprobantes, const QString& 
                                 const QString& vendedorD, const QString& vendedorH, const QDate& desde,
                                 const QDate& hasta);
 
+// Grouping "Vendedor" on the server: the same pass as one aggregate query,
+// so only sums cross the network. Over every line with a seller, grouped by
+// seller (as the server compares them) and date: IdVendedor, FECHA (Null for
+// the bucket of the seller's lines that do not count), IMPORTE (the signed
+// sum of the lines that count, money: the conditions of movimientos()),
+// Grupo (1 when the seller forms a group, as listaGrupos brings it). The
+// groups and their sums both come from this one statement.
+Sentencia vendedoresServidor(const QStringList& comprobantes, const QString& cuentaD, const QString& cuentaH,
+                             const QString& vendedorD, const QString& vendedorH, const QDate& desde,
+                             const QDate& hasta);
+
 // The dates of the first and of the last line stored in MV_ASIENTOS (a
 // journal is written in date order: they bound its dates), which the
 // embedded engine's pass uses, with the share of accounts in range, to choose

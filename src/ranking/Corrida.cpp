@@ -6,9 +6,9 @@
 // the voucher list, the dates, the grouping, the size of the result), and then
 //   1. lists the groups (accounts of the range, or sellers) and cuts the date
 //      range into periods: one row per group and period, at most
-//      [Ranking] MaximoFilas of them (under "Vendedor" on the embedded engine
-//      the sellers are found by the one pass over the journal, made here; its
-//      sums wait for step 2);
+//      [Ranking] MaximoFilas of them (under "Vendedor" the sellers are found
+//      by the one pass over the journal, made here; its sums wait for
+//      step 2);
 //   2. adds into each row the debits minus the credits of its group's journal
 //      lines in its period (chosen voucher types, detail lines only, the
 //      seller range when one is given), reporting progress per row and
@@ -24,7 +24,9 @@
 //
 // How: the rows are computed in memory and written once. The journal lines
 // of the whole range are read in one pass: on the server one aggregate query
-// grouped by key and date, so only sums travel; on the embedded engine a
+// grouped by key and date, so only sums travel (under "Vendedor" over every
+// line with a seller, the lines that do not count folded into one bucket per
+// seller, so the same query finds the groups); on the embedded engine a
 // plain read of the lines straight from the SQLite handle (following the
 // (Cuenta, FECHA) index when the range is narrow, reading the table in its
 // own order when most of it counts, and always so under "Vendedor", whose
@@ -47,8 +49,8 @@
 //   trailing blanks do not count (typed bounds are right-trimmed before they
 //   are bound; leading blanks stay). See Codigos.h.
 // - Grouping "Vendedor": an empty seller bound leaves that side open; lines
-//   without a seller (Null or blank) never form a group. On the embedded
-//   engine the pass that finds the sellers is the step "listar los grupos":
+//   without a seller (Null or blank) never form a group. The pass that finds
+//   the sellers is the step "listar los grupos":
 //   a failure or a cancel during it ends the run before any row exists, so
 //   the user's earlier rows stay (as when the listing fails).
 // - A heading account (MA_CUENTAS.Titulo) is matched both by its code and by
@@ -113,6 +115,7 @@ ResultadoCorrida Corrida::ejecuta(std::unique_ptr<Recordset>* rsDefinicion) {
             compruebaClaveUsuario();
             preparaFilas();
             sumaImportes();
+            comparaConAnterior();
             sumaTotales();
             describeGrupos();
             grabaTodo();
@@ -416,8 +419,10 @@ std::optional<ParametrosCorrida> parametrosDeDefinicion(const QString& nombre) {
     p.grupo = agrupar.isEmpty() ? QStringLiteral("Cuenta") : agrupar;
     p.periodicidad = indice("PERIODICIDAD", Periodos::Anual, Periodos::Diario);
     p.textoPeriodicidad = Periodos::textos().at(p.periodicidad);
-    p.modeloGrafico = indice("TipoGrafico", 5, -1);
+    p.modeloGrafico = indice("TipoGrafico", 6, -1);  // the seven chart models of the window
     p.primeros = indice("Ranking", 100, 0);
     p.comprobantes = texto("Comprobantes");
+    // Null (a definition stored before "Comparar con" existed) or an unknown value: no comparison.
+    p.comparar = compararDeEntero(indice("Comparar", 2, 0));
     return p;
 }

@@ -4,9 +4,10 @@
 //   Grupos.cpp       the groups of the ranking and their descriptions;
 //   Movimientos.cpp  the pass over the journal lines (with Acumulador, and
 //                    FiltroDiario on the plain read);
-//   Vendedores.cpp   grouping "Vendedor" on the embedded engine: groups and
-//                    sums from that one pass;
-//   Grabacion.cpp    writing the rows.
+//   Vendedores.cpp   grouping "Vendedor": groups and sums from that one
+//                    pass;
+//   Grabacion.cpp    writing the rows;
+//   CorridaAnterior.cpp  the totals of the earlier range ("Comparar con").
 // Private to the library: its interface is Corrida.h.
 #include "ConsultasRanking.h"
 #include "Corrida.h"
@@ -26,6 +27,8 @@
 class AccesoDatos;
 class Acumulador;
 class AcumuladorVendedores;
+class SumasVendedores;
+class VendedoresServidor;
 class QSqlQuery;
 
 // The rows of the run as they stand: group g, period i is row
@@ -77,6 +80,9 @@ private:
     void sumaTotales();
     void describeGrupos();
     void grabaTodo();
+    // "Comparar con": the groups' totals over the earlier range (CorridaAnterior.cpp).
+    void comparaConAnterior();
+    QHash<QString, Moneda> totalesAnteriores(const Periodos::Periodo& rango);
     int reemplazaFilas();
     void borraFilasDelUsuario();
     void avanzaGrabacion(size_t hechas, size_t total);
@@ -96,10 +102,10 @@ private:
     void recorreLineas(Acumulador& acumulador, bool recorrido);
     void recorreDirecto(const ConsultasRanking::Sentencia& s, Acumulador& acumulador);
     void recorreConQt(const ConsultasRanking::Sentencia& s, Acumulador& acumulador);
-    // Grouping "Vendedor" on the embedded engine: the groups and their sums
-    // from one pass, made while the groups are listed (Vendedores.h).
-    bool gruposDelDiario() const;
+    // Grouping "Vendedor": the groups and their sums from one pass, made
+    // while the groups are listed (Vendedores.h).
     void recorreVendedores();
+    void recorreVendedoresServidor(VendedoresServidor& vs);
     void recorreVendedoresLineas(AcumuladorVendedores& av);
     void recorreVendedoresDirecto(const ConsultasRanking::Sentencia& s, AcumuladorVendedores& av);
     void recorreVendedoresConQt(const ConsultasRanking::Sentencia& s, AcumuladorVendedores& av);
@@ -119,7 +125,7 @@ private:
     std::unique_ptr<Recordset> definicion_;
 
     FilasCorrida filas_;
-    std::unique_ptr<AcumuladorVendedores> vendedores_;  // the pass of "Vendedor", until its sums are in the rows
+    std::unique_ptr<SumasVendedores> vendedores_;  // the pass of "Vendedor", until its sums are in the rows
     QDate desde_, hasta_;
     QStringList comprobantes_;
     bool hayFilas_ = false;            // phase 1 done (the rows exist, amount 0)

@@ -1,7 +1,6 @@
 // The groups of a run (accounts of the range, or sellers) and their
-// descriptions. Under "Vendedor" on the embedded engine the groups come from
-// the one pass over the journal (Vendedores.h); on the server from the
-// listing statement.
+// descriptions. Under "Vendedor" the groups come from the one pass over the
+// journal (Vendedores.h) on either engine.
 #include "Codigos.h"
 #include "CorridaInterna.h"
 #include "Vendedores.h"
@@ -65,7 +64,7 @@ void Corrida::listaGrupos() {
     if (!a)
         throw ErrorRC(ErrorRC::LlamadaInvalida,
                       QStringLiteral("La agrupación «%1» no es válida: debe ser «Cuenta» o «Vendedor».").arg(p_.grupo));
-    if (*a == Agrupacion::Vendedor && gruposDelDiario()) {
+    if (*a == Agrupacion::Vendedor) {
         // The sellers are found by the pass that sums their lines.
         recorreVendedores();
         marca(QStringLiteral("recorrido del diario"));

@@ -8,9 +8,9 @@
 //     a journal not declared as the plain read expects;
 //   - through Qt's driver: the server's aggregate query, and the embedded
 //     engine when the direct passes are off.
-// Under "Vendedor" on the embedded engine the pass is made while the groups
-// are listed (they are found in it) and its sums wait in
-// AcumuladorVendedores until the amounts are asked for here.
+// Under "Vendedor" the pass is made while the groups are listed (they are
+// found in it: on the server one aggregate query gives both) and its sums
+// wait (Vendedores.h) until the amounts are asked for here.
 #include "Acumulador.h"
 #include "Codigos.h"
 #include "CorridaInterna.h"
@@ -121,10 +121,14 @@ void Corrida::recorreConQt(const Sentencia& s, Acumulador& acumulador) {
 
 // ------------------------------------------------------- grouping "Vendedor"
 
-bool Corrida::gruposDelDiario() const { return ad_.motor() == Motor::SQLite; }
-
 void Corrida::recorreVendedores() {
     vendedores_.reset();
+    if (ad_.motor() == Motor::SQLServer) {
+        auto vs = std::make_unique<VendedoresServidor>(filas_.periodos, p_.periodicidad);
+        recorreVendedoresServidor(*vs);
+        vendedores_ = std::move(vs);
+        return;
+    }
     auto av = std::make_unique<AcumuladorVendedores>(filas_.periodos, p_.periodicidad);
     const bool directo = SentenciaSQLite::disponible(ad_);
     if (directo && FiltroDiario::aplicable(ad_)) {
@@ -187,6 +191,18 @@ void Corrida::recorreVendedoresConQt(const Sentencia& s, AcumuladorVendedores& a
                     [&] { return q.value(4).toInt() == 1; }, [&] { return Funciones::NoNulo(v).toString(); });
         if (q.value(3).toInt() != 1 || !av.fecha(q.value(1))) continue;
         av.sumaDiezmilesimos(q.value(2).toLongLong());
+    }
+}
+
+// Columns of vendedoresServidor: IdVendedor, FECHA, IMPORTE (money), Grupo.
+void Corrida::recorreVendedoresServidor(VendedoresServidor& vs) {
+    QSqlQuery q(ad_.Conexion());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    abreConsulta(q, vendedoresServidor(comprobantes_, p_.cuentaD, p_.cuentaH, vendedorD_, vendedorH_, desde_, hasta_));
+    qint64 leidas = 0;
+    while (q.next()) {
+        if (++leidas % kLineasEntreConsultas == 0) avanza(QString());
+        vs.fila(q.value(0), q.value(1), q.value(2), q.value(3).toInt() == 1);
     }
 }
 

@@ -95,3 +95,52 @@ std::vector<Moneda> AcumuladorVendedores::importes(const QStringList& grupos) co
     if (grupoDesborde >= 0) throw errorDesborde(grupos.at(grupoDesborde));
     return r;
 }
+
+// ----------------------------------------------------------- on the server
+
+VendedoresServidor::VendedoresServidor(const std::vector<Periodos::Periodo>& periodos, int periodicidad)
+    : periodo_(periodicidad, periodos), periodos_(periodos.size()) {}
+
+VendedoresServidor::Clave& VendedoresServidor::clave(const QString& vendedor) {
+    if (actual_ && vendedor == anterior_) return *actual_;
+    anterior_ = vendedor;
+    actual_ = &claves_[Codigos::clave(vendedor, Motor::SQLServer)];
+    if (actual_->nombre.isNull()) actual_->nombre = vendedor.isNull() ? QStringLiteral("") : vendedor;
+    return *actual_;
+}
+
+void VendedoresServidor::fila(const QVariant& vendedor, const QVariant& fecha, const QVariant& importe, bool grupo) {
+    if (vendedor.isNull()) return;
+    Clave& c = clave(vendedor.toString());
+    c.grupo = c.grupo || grupo;
+    if (fecha.isNull() || c.desborde || !periodo_.fecha(fecha)) return;
+    if (c.sumas.empty()) c.sumas.assign(periodos_, Moneda());
+    try {
+        c.sumas[static_cast<size_t>(periodo_.periodo())] += Moneda::desdeVariant(importe);
+    } catch (const DesbordeMoneda&) {
+        c.desborde = true;
+    }
+}
+
+QStringList VendedoresServidor::grupos() const {
+    QStringList claves;
+    for (auto it = claves_.constBegin(); it != claves_.constEnd(); ++it)
+        if (it->grupo) claves << it.key();
+    claves.sort();
+    QStringList r;
+    for (const QString& k : claves) r << claves_.value(k).nombre;
+    return r;
+}
+
+std::vector<Moneda> VendedoresServidor::importes(const QStringList& grupos) const {
+    std::vector<Moneda> r(static_cast<size_t>(grupos.size()) * periodos_, Moneda());
+    for (qsizetype g = 0; g < grupos.size(); ++g) {
+        // The lines of the group's code trimmed and brought to width 4.
+        const QString k = Codigos::clave(Funciones::FormateaCodigo(grupos.at(g).trimmed(), 4), Motor::SQLServer);
+        const auto it = claves_.constFind(k);
+        if (it == claves_.constEnd()) continue;
+        if (it->desborde) throw errorDesborde(grupos.at(g));
+        for (size_t i = 0; i < it->sumas.size(); ++i) r[static_cast<size_t>(g) * periodos_ + i] = it->sumas[i];
+    }
+    return r;
+}

@@ -27,7 +27,18 @@
 #include <string_view>
 #include <vector>
 
-class AcumuladorVendedores {
+// What a pass under "Vendedor" leaves: the groups it found and their sums.
+class SumasVendedores {
+public:
+    virtual ~SumasVendedores() = default;
+    // The groups, in order.
+    virtual QStringList grupos() const = 0;
+    // Their amounts, row by row (group g, period i is row g * periods + i);
+    // a sum beyond the money range is an error naming the group.
+    virtual std::vector<Moneda> importes(const QStringList& grupos) const = 0;
+};
+
+class AcumuladorVendedores : public SumasVendedores {
 public:
     AcumuladorVendedores(const std::vector<Periodos::Periodo>& periodos, int periodicidad);
 
@@ -48,11 +59,9 @@ public:
     // The line's amount in whole ten-thousandths, to the seller and date just given.
     void sumaDiezmilesimos(std::int64_t v);
 
-    // After the pass: the groups, in order.
-    QStringList grupos() const;
-    // Their amounts, row by row (group g, period i is row g * periods + i);
-    // a sum beyond the money range is an error naming the group.
-    std::vector<Moneda> importes(const QStringList& grupos) const;
+    // After the pass: the groups (in the collation's order) and their amounts.
+    QStringList grupos() const override;
+    std::vector<Moneda> importes(const QStringList& grupos) const override;
 
 private:
     struct Vendedor {
@@ -80,4 +89,40 @@ private:
     MemoTexto<int> indiceGrupo_;  // by where it sorts
     std::vector<Grupo> grupos_;
     qint64 desbordes_ = 0;
+};
+
+// Grouping "Vendedor" on the server: the rows of the one aggregate query
+// (ConsultasRanking::vendedoresServidor), per seller as the server groups
+// them and date. Sums are kept per seller key (Codigos::clave of the server:
+// trailing blanks dropped, case folded) and period; a seller forms a group
+// when any of its rows says so, named as its first row writes it; groups in
+// the order of their keys. Each group takes the sums of the key of its code
+// brought to width 4, as Acumulador does when the groups are known
+// beforehand. Memory grows with sellers and periods, not with lines.
+class VendedoresServidor : public SumasVendedores {
+public:
+    VendedoresServidor(const std::vector<Periodos::Periodo>& periodos, int periodicidad);
+
+    // One row: the seller, the date (Null: lines that do not count), the sum
+    // (money) and whether the seller forms a group.
+    void fila(const QVariant& vendedor, const QVariant& fecha, const QVariant& importe, bool grupo);
+
+    QStringList grupos() const override;
+    std::vector<Moneda> importes(const QStringList& grupos) const override;
+
+private:
+    struct Clave {
+        QString nombre;              // the first spelling read
+        bool grupo = false;
+        bool desborde = false;
+        std::vector<Moneda> sumas;   // per period, made on the first sum
+    };
+    Clave& clave(const QString& vendedor);
+
+    PeriodoLinea periodo_;
+    const size_t periodos_;
+    QHash<QString, Clave> claves_;
+    // The previous row's seller as read, and its key.
+    QString anterior_;
+    Clave* actual_ = nullptr;
 };

@@ -133,6 +133,7 @@ DatosReporte DatosReporte::arma(const PlantillaReporte& plantilla, const QList<F
                   {QStringLiteral("parametros"), s.parametros}};
     d.impreso = impreso;
     d.primeros = s.primeros > 0 ? s.primeros : 0;
+    d.anteriores = s.anteriores;
     const QHash<qint64, int> indicePeriodo = armaPeriodos(d, filas);
     ultimosDias(d.periodos, s.fechaH);
     d.grupos = armaGrupos(filas, indicePeriodo, d.periodos.size());

@@ -34,11 +34,24 @@ struct PeriodoReporte {
     QDate ultimoDia;
 };
 
+// A line's share of its list's positive total (see ColumnasReporte.h).
+struct Participacion {
+    bool tiene = false;     // a positive total: it has a share
+    qint64 porcentaje = 0;  // printed share, in hundredths of a percent (1234: "12,34 %")
+    qint64 acumulado = 0;   // printed running share, in hundredths of a percent
+    QChar clase;            // 'A', 'B' or 'C'; none for "Otros" and lines without a share
+};
+
 struct GrupoReporte {
     QString codigo, detalle;
     Moneda total;            // the group's total over all periods
     QList<Moneda> importes;  // one per period of DatosReporte::periodos
     int agrupados = 0;       // the table's "Otros" line: how many groups it sums (0: one group)
+    Participacion participacion;  // in the list that holds the line
+    // With a comparison: the earlier total (its groups' summed for "Otros")
+    // and the earlier position (0: no earlier movement; none for "Otros").
+    Moneda anterior;
+    int puestoAnterior = 0;
 
     bool esOtros() const { return agrupados > 0; }
     // Every amount of the group is zero.
@@ -65,6 +78,12 @@ struct GraficoReporte {
     QStringList detallesCategorias;
     // Categories (per group) or series (per period) that stand for "Otros".
     bool hayOtros = false;
+    // "puestos": per series, its position among every group of the ranking in
+    // each period (1 = largest shown amount; 0: no movement in the period).
+    // Empty for the other kinds. See GraficoPuestos.h.
+    QList<QList<int>> puestos;
+    // Per group, with a comparison: each category's earlier total (empty without).
+    QList<Moneda> anteriores;
 };
 
 struct DatosReporte {
@@ -92,6 +111,11 @@ struct DatosReporte {
     QList<GrupoReporte> filas;
     int primeros = 0;                  // "Los Primeros": 0 for all
     int omitidos = 0;                  // groups without movement left out of the table and chart
+    // The comparison with an earlier range (inactive: none) and its whole
+    // total with the shown sign. The lines of `filas` and `mostrados` carry
+    // their shares and, with a comparison, their earlier totals.
+    TotalesAnteriores anteriores;
+    Moneda totalAnterior;
     // The header's parameter lines ("Cuentas: 4.1 a 4.9", ..., "Importes: Haber − Debe").
     QStringList parametros;
     // The printed header's: the parameters and, when groups were left out,
@@ -104,6 +128,7 @@ struct DatosReporte {
     bool vacio() const { return grupos.isEmpty(); }
     // Nothing to print in the table (no rows, or no group with movement).
     bool sinFilas() const { return filas.isEmpty(); }
+    bool conComparacion() const { return anteriores.activa(); }
     // The value of a formula the template shows (empty when not passed or not shown).
     QString formula(const QString& nombre) const;
     // The shown form of an amount as stored.

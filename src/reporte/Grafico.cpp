@@ -2,6 +2,7 @@
 // in which axes, series, zero line, totals and legend are drawn.
 #include "Grafico.h"
 #include "GraficoMarco.h"
+#include "GraficoPuestos.h"
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,11 @@ Marco armaMarco(const GraficoReporte& g, const QRectF& area, const QRectF& zonaL
     const double anchoAprox = zonaLeyenda.left() - area.left() - 80;
     const bool apilado = porPeriodos && (g.tipo == TipoGrafico::Listones || barrasApiladas(g, anchoAprox));
     auto [lo, hi] = rangoDeValores(v, n, apilado);
+    // Per group with a comparison, the earlier totals are drawn too.
+    for (const Moneda& a : g.anteriores) {
+        lo = std::min(lo, a.aDouble());
+        hi = std::max(hi, a.aDouble());
+    }
     if (!porPeriodos) dejaLugarParaTotales(lo, hi);
     Escala e = escalaDe(lo, hi);
     double anchoEtiquetaY = 0;
@@ -71,6 +77,7 @@ struct Entrada {
     QColor color;
     QString codigo, detalle;
     bool otros = false;
+    bool anterior = false;  // "Total anterior" of a comparison
 };
 
 struct Leyenda {
@@ -91,6 +98,7 @@ QList<Entrada> entradasLeyenda(const GraficoReporte& g) {
             const bool otros = g.hayOtros && c == n - 1;
             leyenda << Entrada{colorDe(int(c), otros), g.categorias[c], g.detallesCategorias.value(c), otros};
         }
+        if (!g.anteriores.isEmpty()) leyenda << Entrada{QColor(), QString(), QStringLiteral("Total anterior"), false, true};
     }
     return leyenda;
 }
@@ -111,11 +119,11 @@ Leyenda preparaLeyenda(const GraficoReporte& g, const QRectF& area) {
     return l;
 }
 
-// The sample of an entry: a line with a dot (lines per period), a dot (lines
+// The sample of an entry: a line with a dot (lines or positions per period), a dot (lines
 // per group), a square (bars and listones).
 void pintaMuestra(QPainter& p, const QRectF& r, const QColor& c, TipoGrafico tipo, Disposicion d, bool otros) {
     p.save();
-    if (tipo == TipoGrafico::Lineas && d == Disposicion::Periodos) {
+    if ((tipo == TipoGrafico::Lineas || tipo == TipoGrafico::Puestos) && d == Disposicion::Periodos) {
         QPen pen(c, 1.6);
         if (otros) pen.setStyle(Qt::DashLine);
         p.setPen(pen);
@@ -148,7 +156,8 @@ void pintaLeyenda(QPainter& p, const Leyenda& l, const GraficoReporte& g) {
     yy += 13;
     const double letra = std::min(LetraLeyenda, alto * 0.65);
     for (const Entrada& en : l.entradas) {
-        pintaMuestra(p, QRectF(zona.left(), yy + alto / 2 - 3.5, 14, 7), en.color, g.tipo, g.disposicion, en.otros);
+        if (en.anterior) pintaMuestraAnterior(p, QRectF(zona.left(), yy + alto / 2 - 3.5, 14, 7), g.tipo);
+        else pintaMuestra(p, QRectF(zona.left(), yy + alto / 2 - 3.5, 14, 7), en.color, g.tipo, g.disposicion, en.otros);
         double x = zona.left() + 18;
         fuente(p, letra, Letra::EstrechaNegrita);
         p.setPen(QColor(0x22, 0x22, 0x22));
@@ -183,6 +192,13 @@ void pintaGrafico(QPainter& p, const QRectF& area, const GraficoReporte& g) {
     }
 
     const Leyenda leyenda = preparaLeyenda(g, area);
+    if (g.tipo == TipoGrafico::Puestos) {
+        // Positions per period: an axis of positions, not of amounts.
+        GraficoPuestos::pinta(p, area, leyenda.zona, g);
+        pintaLeyenda(p, leyenda, g);
+        p.restore();
+        return;
+    }
     const Marco m = armaMarco(g, area, leyenda.zona);
     pintaEjeY(p, m);
     pintaEjeX(p, m);

@@ -1,6 +1,7 @@
 // The series of a chart, one painter per kind: per period lines, stacked
 // listones or bars (side by side or stacked); per group bars, or a line over
 // the groups (filled below for listones), with the totals over the marks.
+#include "Grafico.h"
 #include "GraficoMarco.h"
 #include <QPainter>
 #include <QPolygonF>
@@ -116,10 +117,34 @@ void pintaBarrasPorPeriodo(QPainter& p, const Marco& m) {
 // Per group, the colour of category `i` ("Otros", when there is one, last).
 QColor colorCategoria(const Marco& m, qsizetype i) { return colorDe(int(i), m.g.hayOtros && i == m.categorias - 1); }
 
+// With a comparison, the earlier totals: a light bar behind each group's
+// bar, shifted left (bars); a dark dash across the slot (lines, listones).
+const QColor RellenoAnterior{0xc9, 0xd0, 0xd9}, TrazoAnterior{0x5b, 0x65, 0x72};
+
+double anchoBarraPorGrupo(const Marco& m) { return std::min(m.ranura * 0.62, 56.0); }
+
+void pintaAnteriores(QPainter& p, const Marco& m) {
+    const QList<Moneda>& anteriores = m.g.anteriores;
+    const double ab = anchoBarraPorGrupo(m);
+    for (qsizetype i = 0; i < m.categorias && i < anteriores.size(); ++i) {
+        const double v = anteriores[i].aDouble(), y = m.y(v);
+        if (m.g.tipo == TipoGrafico::Barras) {
+            const double x = m.cx(i) - ab / 2 - ab * 0.25;
+            p.setPen(QPen(TrazoAnterior, 0.5));
+            p.setBrush(RellenoAnterior);
+            p.drawRect(QRectF(QPointF(x, m.y(std::max(0.0, v))), QPointF(x + ab, m.y(std::min(0.0, v)))));
+        } else {
+            const double w = std::min(m.ranura * 0.5, 22.0);
+            p.setPen(QPen(TrazoAnterior, 2.0, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(QPointF(m.cx(i) - w / 2, y), QPointF(m.cx(i) + w / 2, y));
+        }
+    }
+}
+
 // Per group: one bar per group's total.
 void pintaBarrasPorGrupo(QPainter& p, const Marco& m) {
     const std::vector<double>& t = m.valores[0];
-    const double ab = std::min(m.ranura * 0.62, 56.0);
+    const double ab = anchoBarraPorGrupo(m);
     for (qsizetype i = 0; i < m.categorias; ++i) {
         const QColor c = colorCategoria(m, i);
         p.setPen(QPen(c.darker(130), 0.5));
@@ -163,8 +188,11 @@ void pintaSeries(QPainter& p, const Marco& m) {
     p.save();
     p.setClipRect(m.graf.adjusted(-4, -4, 4, 4));
     if (!m.porPeriodos()) {
+        // The earlier bars behind the bars; the earlier dashes over the line.
+        if (m.g.tipo == TipoGrafico::Barras) pintaAnteriores(p, m);
         if (m.g.tipo == TipoGrafico::Barras) pintaBarrasPorGrupo(p, m);
         else pintaLineaPorGrupo(p, m);
+        if (m.g.tipo != TipoGrafico::Barras) pintaAnteriores(p, m);
     } else if (m.g.tipo == TipoGrafico::Lineas) {
         pintaLineasPorPeriodo(p, m);
     } else if (m.g.tipo == TipoGrafico::Listones) {
@@ -196,3 +224,16 @@ void pintaTotalesPorGrupo(QPainter& p, const Marco& m) {
     }
 }
 }  // namespace Grafico
+
+void pintaMuestraAnterior(QPainter& p, const QRectF& r, TipoGrafico tipo) {
+    p.save();
+    if (tipo == TipoGrafico::Barras) {
+        p.setPen(QPen(TrazoAnterior, 0.5));
+        p.setBrush(RellenoAnterior);
+        p.drawRect(r);
+    } else {
+        p.setPen(QPen(TrazoAnterior, 2.0, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(r.left() + 2, r.center().y()), QPointF(r.right() - 2, r.center().y()));
+    }
+    p.restore();
+}

@@ -1,6 +1,7 @@
 // What surrounds the table on the report's pages: the header (with the
 // run's parameters flowed over a few lines), the footer, the plain text of
 // the report and the document handed to the preview and the outputs.
+#include "ColumnasReporte.h"
 #include "MaquetaEstilo.h"
 #include "MaquetaReporte.h"
 #include <QPainter>
@@ -143,6 +144,8 @@ QString MaquetaReporte::texto(const DatosReporte& d) {
     if (porPeriodos)
         for (const PeriodoReporte& p : d.periodos) t << textoPeriodo(p);
     t << QStringLiteral("Total");
+    const QList<TipoColumna> agregadas = columnasAgregadas(d);
+    for (TipoColumna c : agregadas) t << titulo(c);
     l << t.join(u'\t');
     for (int fila = 0; fila <= d.filas.size(); ++fila) {
         QStringList f;
@@ -150,8 +153,11 @@ QString MaquetaReporte::texto(const DatosReporte& d) {
         if (porPeriodos)
             for (int p = 0; p < d.periodos.size(); ++p) f << celda(d, TipoColumna::Periodo, p, fila);
         f << celda(d, TipoColumna::Total, -1, fila);
+        for (TipoColumna c : agregadas) f << celda(d, c, -1, fila);
         l << f.join(u'\t');
     }
+    // The legend, after a blank line.
+    l << QString() << ColumnasReporte::leyenda(d.conComparacion());
     return l.join(u'\n') + u'\n';
 }
 
@@ -163,6 +169,7 @@ DocumentoVista MaquetaReporte::documento(std::shared_ptr<const DatosReporte> dat
     doc.paginas = m->paginas();
     doc.tamanoPagina = QSizeF(AnchoPagina, AltoPagina);
     doc.pinta = PintaReporte{m, datos};
+    seleccion(doc, m);
     return doc;
 }
 

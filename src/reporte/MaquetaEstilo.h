@@ -20,6 +20,8 @@ inline const QColor FondoTitulos{0x34, 0x49, 0x5e};
 inline const QColor FondoAlterno{0xf3, 0xf5, 0xf8};
 inline const QColor FondoTotal{0xe2, 0xe7, 0xee};
 inline const QColor Tinta{0x1e, 0x1e, 0x1e};
+inline const QColor ColorSube{0x1a, 0x7f, 0x37};  // a group that rose places
+constexpr double Relleno = 3.5;                   // inside each cell of the table
 
 inline QString textoImporte(const Moneda& m) { return m.textoEs(2); }
 inline QString textoFecha(const QDate& d) { return d.isValid() ? Fechas::textoCorto(d) : QStringLiteral("—"); }

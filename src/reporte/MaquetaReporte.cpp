@@ -1,4 +1,5 @@
 #include "MaquetaReporte.h"
+#include "ColumnasReporte.h"
 #include "Dibujo.h"
 #include "Grafico.h"
 #include "MaquetaEstilo.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr double AltoGrafico = 250, AltoGraficoMinimo = 190;
 constexpr double AltoRotulo = 13;
 constexpr double Separacion = 12;
-constexpr double Relleno = 3.5;        // inside each cell
 constexpr double AnchoDetalleMinimo = 120;
 }  // namespace
 
@@ -32,10 +32,12 @@ void MaquetaReporte::arma() {
     conHasta_ = false;
     for (const PeriodoReporte& p : d_->periodos) conHasta_ = conHasta_ || (p.ultimoDia.isValid() && p.ultimoDia != p.desde);
 
+    armaLeyenda();
     AnchosColumnas a{};
     const int nBandas = eligeLetraYBandas(a);
     altoFila_ = std::round(letra_ * 1.7 * 2) / 2;
-    altoTitulos_ = porPeriodos() && conHasta_ ? std::round(letra_ * 2.9) : altoFila_ + 2;
+    // Two lines: a period's first and last day, "% del" over "total".
+    altoTitulos_ = std::round(letra_ * 2.9);
     armaBandas(a, nBandas);
     repartePaginas();
 }
@@ -64,6 +66,7 @@ MaquetaReporte::AnchosColumnas MaquetaReporte::mideColumnas(double letra) const 
                           ancho(textoImporte(d.totalMostrado), letra, Letra::EstrechaNegrita));
     for (const GrupoReporte& g : d.filas) tot = std::max(tot, ancho(textoImporte(g.total), letra, Letra::Estrecha));
     a.total = tot + 2 * Relleno;
+    a.agregadas = mideAgregadas(letra);
     return a;
 }
 
@@ -81,50 +84,68 @@ double MaquetaReporte::anchoPeriodos(double letra) const {
     return per;
 }
 
-// Per period, the largest font with which every period fits in one band;
-// else 7 points and as many bands as needed. Per group, 8 points. Sets the
-// font and `a` for it; returns the number of bands.
+// Per period, the largest font with which every period and the columns
+// after Total fit in one band; else 7 points and as many bands as needed,
+// the last band (which also holds the columns after Total) with fewer
+// periods. Per group, 8 points (less when it does not fit). Sets the font,
+// `a` for it and the periods of the last band; returns the number of bands.
 int MaquetaReporte::eligeLetraYBandas(AnchosColumnas& a) {
     const int nP = periodosEnTabla();
     const double disponible = AnchoPagina - 2 * Margen;
+    periodosUltima_ = nP;
     if (!porPeriodos()) {
-        letra_ = 8.0;
-        a = mideColumnas(letra_);
+        // 8 points, smaller when very wide amounts and the comparison ask for it.
+        for (double letra : {8.0, 7.5, 7.0, 6.5, 6.0}) {
+            a = mideColumnas(letra);
+            letra_ = letra;
+            if (a.puesto + a.codigo + AnchoDetalleMinimo + a.total + a.anchoAgregadas() <= disponible) break;
+        }
         return 1;
     }
     for (double letra : {7.5, 7.0, 6.5, 6.0}) {
         a = mideColumnas(letra);
         letra_ = letra;
-        if (a.puesto + a.codigo + AnchoDetalleMinimo + nP * a.periodo + a.total <= disponible) return 1;
+        if (a.puesto + a.codigo + AnchoDetalleMinimo + nP * a.periodo + a.total + a.anchoAgregadas() <= disponible) return 1;
     }
     letra_ = 7.0;
     a = mideColumnas(letra_);
     const double resto = disponible - a.puesto - a.codigo - AnchoDetalleMinimo - a.total;
     const int k = std::max(1, int(std::floor(resto / a.periodo)));
-    return (nP + k - 1) / k;
+    const int kUltima = std::max(0, int(std::floor((resto - a.anchoAgregadas()) / a.periodo)));
+    const int nBandas = 1 + std::max(0, (nP - kUltima + k - 1) / k);
+    // As even as the last band's room allows.
+    periodosUltima_ = std::clamp(int(std::lround(double(nP) / nBandas)), nP - (nBandas - 1) * k, std::min(kUltima, nP));
+    return nBandas;
 }
 
-// The periods spread evenly over the bands: bands differ by one column at most.
+// The periods before the last band's spread evenly over the other bands
+// (they differ by one column at most).
 void MaquetaReporte::armaBandas(const AnchosColumnas& a, int nBandas) {
     const DatosReporte& d = *d_;
-    const int nP = periodosEnTabla();
+    const int nP = periodosEnTabla(), antes = nP - periodosUltima_;
     for (int b = 0; b < nBandas; ++b) {
-        const int p0 = int(qint64(b) * nP / nBandas), p1 = int(qint64(b + 1) * nP / nBandas);
-        Banda banda = armaBanda(a, p0, p1);
-        if (nBandas > 1)
+        const bool ultima = b == nBandas - 1;
+        const int p0 = ultima ? antes : int(qint64(b) * antes / std::max(1, nBandas - 1));
+        const int p1 = ultima ? nP : int(qint64(b + 1) * antes / std::max(1, nBandas - 1));
+        Banda banda = armaBanda(a, p0, p1, ultima);
+        if (nBandas > 1 && p1 > p0)
             banda.rotulo = QStringLiteral("Períodos del %1 al %2 (%3 de %4)")
                                .arg(textoFecha(d.periodos[p0].desde), textoFecha(d.periodos[p1 - 1].ultimoDia))
                                .arg(b + 1)
                                .arg(nBandas);
+        else if (nBandas > 1)
+            banda.rotulo = QStringLiteral("Total y columnas siguientes (%1 de %2)").arg(b + 1).arg(nBandas);
         bandas_ << banda;
     }
 }
 
-// The columns of a band with the periods [desde, hasta).
-MaquetaReporte::Banda MaquetaReporte::armaBanda(const AnchosColumnas& a, int desde, int hasta) const {
+// The columns of a band with the periods [desde, hasta); the last band
+// also has the columns after Total.
+MaquetaReporte::Banda MaquetaReporte::armaBanda(const AnchosColumnas& a, int desde, int hasta, bool ultima) const {
     const double disponible = AnchoPagina - 2 * Margen;
     Banda banda;
-    const double fijos = a.puesto + a.codigo + (hasta - desde) * a.periodo + a.total;
+    const QList<TipoColumna> agregadas = ultima ? columnasAgregadas(*d_) : QList<TipoColumna>{};
+    const double fijos = a.puesto + a.codigo + (hasta - desde) * a.periodo + a.total + (ultima ? a.anchoAgregadas() : 0);
     // The description takes what it needs (and some air), up to the page's width.
     const double detalle = std::max(AnchoDetalleMinimo, std::min(a.detalle + 24, disponible - fijos));
     double x = Margen;
@@ -137,6 +158,7 @@ MaquetaReporte::Banda MaquetaReporte::armaBanda(const AnchosColumnas& a, int des
     agrega(TipoColumna::Detalle, detalle);
     for (int p = desde; p < hasta; ++p) agrega(TipoColumna::Periodo, a.periodo, p);
     agrega(TipoColumna::Total, a.total);
+    for (qsizetype i = 0; i < agregadas.size(); ++i) agrega(agregadas[i], a.agregadas.value(i));
     banda.ancho = x - Margen;
     return banda;
 }
@@ -149,10 +171,12 @@ double MaquetaReporte::altoBanda(int banda, int filas) const {
 // Flow the bands' rows over the pages; the total row is the last row.
 void MaquetaReporte::repartePaginas() {
     const int filas = filasTabla();
-    // A table (or first band) that would leave a few rows for page 2 takes
-    // their room from the chart.
+    // A table (or first band) that would leave a few rows (or the legend
+    // under a table of one band) for page 2 takes their room from the chart.
     const double falta = grafico_.bottom() + Separacion + altoBanda(0, filas) - Fondo;
-    if (falta > 0 && AltoGrafico - falta >= AltoGraficoMinimo) grafico_.setHeight(AltoGrafico - falta);
+    const double conLeyenda = falta + (bandas_.size() == 1 ? altoLeyenda() : 0);
+    if (conLeyenda > 0 && AltoGrafico - conLeyenda >= AltoGraficoMinimo) grafico_.setHeight(AltoGrafico - conLeyenda);
+    else if (falta > 0 && AltoGrafico - falta >= AltoGraficoMinimo) grafico_.setHeight(AltoGrafico - falta);
     paginas_ = {Pagina{}};
     double y = grafico_.bottom() + Separacion;
     for (int b = 0; b < bandas_.size(); ++b) {
@@ -161,6 +185,7 @@ void MaquetaReporte::repartePaginas() {
             nuevaPagina(y);
         reparteBanda(b, filas, y);
     }
+    ubicaLeyenda(y);
 }
 
 // The rows of band `banda` from `y` on, in pieces of at least 3 rows (or the
@@ -201,6 +226,7 @@ QString MaquetaReporte::celda(const DatosReporte& d, TipoColumna tipo, int perio
     case TipoColumna::Detalle: return total || g->esOtros() ? QString() : g->detalle;
     case TipoColumna::Periodo: m = total ? d.totalesMostrados[periodo] : g->importes[periodo]; break;
     case TipoColumna::Total: m = total ? d.totalMostrado : g->total; break;
+    default: return celdaAgregada(d, tipo, fila, negativo);
     }
     if (negativo) *negativo = m < Moneda();
     return textoImporte(m);
@@ -231,6 +257,7 @@ void MaquetaReporte::pinta(QPainter& p, int pagina) const {
         }
     }
     for (const Tramo& t : paginas_[pagina].tramos) pintaTramo(p, t);
+    if (pagina == paginaLeyenda_) pintaLeyenda(p);
     pintaPie(p, pagina);
     p.restore();
 }
@@ -269,6 +296,7 @@ void MaquetaReporte::pintaTitulos(QPainter& p, const Banda& b, double y) const {
         case TipoColumna::Detalle: Dibujo::texto(p, r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Descripción")); break;
         case TipoColumna::Total: Dibujo::texto(p, r, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Total")); break;
         case TipoColumna::Periodo: pintaTituloPeriodo(p, r, y, c.periodo); break;
+        default: pintaTituloAgregado(p, c, y); break;
         }
     }
 }
@@ -315,9 +343,12 @@ void MaquetaReporte::pintaFila(QPainter& p, const Banda& b, int fila, double y) 
             if (total || otros) rc.setWidth(rc.width() + 200);
             else valor = recorta(valor, letra_, letra, rc.width());
         }
-        fuente(p, letra_, letra);
-        const bool suave = c.tipo == TipoColumna::Puesto || (otros && c.tipo == TipoColumna::Codigo);
-        p.setPen(negativo ? colorNegativo() : suave ? colorTextoSuave() : Tinta);
+        if (c.tipo == TipoColumna::Clase || c.tipo == TipoColumna::Movimiento) al = Qt::AlignHCenter | Qt::AlignVCenter;
+        fuente(p, letra_, c.tipo == TipoColumna::Clase ? Letra::EstrechaNegrita : letra);
+        const bool suave = c.tipo == TipoColumna::Puesto || (otros && c.tipo == TipoColumna::Codigo) ||
+                           valor == ColumnasReporte::textoNada() || c.tipo == TipoColumna::PuestoAnterior;
+        const bool sube = c.tipo == TipoColumna::Movimiento && valor.startsWith(u'▲');
+        p.setPen(negativo ? colorNegativo() : sube ? ColorSube : suave ? colorTextoSuave() : Tinta);
         Dibujo::texto(p, rc, al, valor);
     }
 }

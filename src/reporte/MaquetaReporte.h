@@ -8,8 +8,11 @@
 // as many pages as it needs, with a short header and its column titles
 // repeated. Per period, when the period columns do not fit across the page
 // the table is cut into bands of periods, one after the other, each with the
-// group columns and the total. Every page ends with the print date and
-// "Página n de m". An empty report has one page that says so.
+// group columns and the total; the last band (with fewer periods) also has
+// the columns after Total (share, class, comparison: ColumnasReporte.h), and
+// a short legend under the table says how they are given. Every page ends
+// with the print date and "Página n de m". An empty report has one page that
+// says so.
 #include "DatosReporte.h"
 #include "base/Interaccion.h"
 #include <QList>
@@ -36,11 +39,39 @@ public:
     // The data of a document made by documento() (nullptr for any other).
     static std::shared_ptr<const DatosReporte> datosDe(const DocumentoVista& doc);
 
+    // The table's rows on the pages (MaquetaSeleccion.cpp), numbered as the
+    // table lists them: the groups, "Otros", then the total line. Points and
+    // areas in page points.
+    // The row under `punto` on page `pagina` (-1 when none: the header, the
+    // chart, the column titles, outside the table).
+    int filaEn(int pagina, const QPointF& punto) const;
+    // The group a row stands for; empty for "Otros", the total line, any other.
+    QString grupoDeFila(int fila) const;
+    // The group under a point (empty when not a group's row).
+    QString grupoEn(int pagina, const QPointF& punto) const { return grupoDeFila(filaEn(pagina, punto)); }
+    // Where row `fila` lies on page `pagina`: one area per band on that page.
+    QList<QRectF> areasDeFila(int pagina, int fila) const;
+    // The first page that shows row `fila` (-1 when none).
+    int paginaDeFila(int fila) const;
+    // Sets the row functions of `doc` (DocumentoVista::filaEn ...) on layout `m`.
+    static void seleccion(DocumentoVista& doc, std::shared_ptr<const MaquetaReporte> m);
+
 private:
-    enum class TipoColumna { Puesto, Codigo, Detalle, Periodo, Total };
+    // The columns after Total (see ColumnasReporte.h) come in the last band
+    // only, in the order of ColumnasReporte::titulos.
+    enum class TipoColumna {
+        Puesto, Codigo, Detalle, Periodo, Total,
+        Participacion, Acumulado, Clase, Anterior, Variacion, VariacionPorcentual, PuestoAnterior, Movimiento
+    };
     // The text of a cell of row `fila` (the table's lines, then the total
     // line); `negativo` tells whether it is a negative amount.
     static QString celda(const DatosReporte& d, TipoColumna tipo, int periodo, int fila, bool* negativo = nullptr);
+    static QString celdaAgregada(const DatosReporte& d, TipoColumna tipo, int fila, bool* negativo);
+    // The columns after Total: the shares and class; with a comparison, its five.
+    static QList<TipoColumna> columnasAgregadas(const DatosReporte& d);
+    // A column's title in the text and the spreadsheet; on the page, in one or two lines.
+    static QString titulo(TipoColumna tipo);
+    static QStringList tituloEnPagina(TipoColumna tipo);
     struct Columna {
         TipoColumna tipo;
         double x = 0, ancho = 0;
@@ -65,6 +96,8 @@ private:
     // what its longest text asks, within limits).
     struct AnchosColumnas {
         double puesto = 0, codigo = 0, detalle = 0, periodo = 0, total = 0;
+        QList<double> agregadas;  // one per columnasAgregadas()
+        double anchoAgregadas() const;
     };
 
     // Layout, once: the header's lines, font and column widths, bands of
@@ -75,14 +108,20 @@ private:
     bool porPeriodos() const { return d_->plantilla.disposicion == Disposicion::Periodos; }
     int periodosEnTabla() const;
     AnchosColumnas mideColumnas(double letra) const;
+    QList<double> mideAgregadas(double letra) const;
     double anchoPeriodos(double letra) const;
     int eligeLetraYBandas(AnchosColumnas& a);
     void armaBandas(const AnchosColumnas& a, int nBandas);
-    Banda armaBanda(const AnchosColumnas& a, int desde, int hasta) const;
+    Banda armaBanda(const AnchosColumnas& a, int desde, int hasta, bool ultima) const;
     double altoBanda(int banda, int filas) const;
+    // Top of the first row of tramo `t` (below its caption and titles).
+    double inicioFilas(const Tramo& t) const;
     void repartePaginas();
     void reparteBanda(int banda, int filas, double& y);
     void nuevaPagina(double& y);
+    void armaLeyenda();
+    double altoLeyenda() const;
+    void ubicaLeyenda(double y);
 
     void pintaEncabezado(QPainter& p, int pagina) const;
     void pintaParametros(QPainter& p) const;
@@ -91,6 +130,8 @@ private:
     void pintaTitulos(QPainter& p, const Banda& b, double y) const;
     void pintaTituloPeriodo(QPainter& p, const QRectF& r, double y, int periodo) const;
     void pintaFila(QPainter& p, const Banda& b, int fila, double y) const;
+    void pintaTituloAgregado(QPainter& p, const Columna& c, double y) const;
+    void pintaLeyenda(QPainter& p) const;
 
     std::shared_ptr<const DatosReporte> d_;
     QList<Banda> bandas_;
@@ -102,5 +143,10 @@ private:
     double inicioPrimera_ = 86;  // below page 1's header
     double letra_ = 7.5, altoFila_ = 12, altoTitulos_ = 14;
     bool conHasta_ = true;  // periods longer than a day: titles show both dates
+    int periodosUltima_ = 0;  // periods of the last band, which also holds the columns after Total
+    // The legend under the table (ColumnasReporte::leyenda): its page and top.
+    QStringList leyenda_;
+    int paginaLeyenda_ = -1;
+    double yLeyenda_ = 0;
     QRectF grafico_;
 };

@@ -12,6 +12,7 @@ QString textoTipoGrafico(TipoGrafico t) {
     case TipoGrafico::Lineas: return QStringLiteral("lineas");
     case TipoGrafico::Listones: return QStringLiteral("listones");
     case TipoGrafico::Barras: return QStringLiteral("barras");
+    case TipoGrafico::Puestos: return QStringLiteral("puestos");
     }
     return {};
 }
@@ -61,7 +62,11 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray& json, const QStri
     if (graf == QLatin1String("lineas")) p.grafico = TipoGrafico::Lineas;
     else if (graf == QLatin1String("listones")) p.grafico = TipoGrafico::Listones;
     else if (graf == QLatin1String("barras")) p.grafico = TipoGrafico::Barras;
-    else throw invalida(QStringLiteral("«grafico» debe ser \"lineas\", \"listones\" o \"barras\""));
+    else if (graf == QLatin1String("puestos")) p.grafico = TipoGrafico::Puestos;
+    else throw invalida(QStringLiteral("«grafico» debe ser \"lineas\", \"listones\", \"barras\" o \"puestos\""));
+    // Positions are given per period: there is nothing to rank on a chart of totals.
+    if (p.grafico == TipoGrafico::Puestos && p.disposicion != Disposicion::Periodos)
+        throw invalida(QStringLiteral("«grafico» \"puestos\" pide «disposicion» \"periodos\""));
 
     const QJsonValue fs = o.value(QStringLiteral("formulas"));
     if (!fs.isArray()) throw invalida(QStringLiteral("falta la lista «formulas»"));

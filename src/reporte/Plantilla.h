@@ -6,7 +6,8 @@
 #include <QStringList>
 
 enum class Disposicion { Periodos, Grupos };   // x axis: the periods, or the groups
-enum class TipoGrafico { Lineas, Listones, Barras };
+// Puestos: each group's position in each period (1 = largest), per period only.
+enum class TipoGrafico { Lineas, Listones, Barras, Puestos };
 
 struct PlantillaReporte {
     QString nombre;        // e.g. "Rp_RankingCtaTGP1"
@@ -25,6 +26,6 @@ struct PlantillaReporte {
     static PlantillaReporte desdeJson(const QByteArray& json, const QString& nombre, const QString& origen);
 };
 
-// "lineas", "listones", "barras" / "periodos", "grupos": the words of the templates.
+// "lineas", "listones", "barras", "puestos" / "periodos", "grupos": the words of the templates.
 QString textoTipoGrafico(TipoGrafico t);
 QString textoDisposicion(Disposicion d);

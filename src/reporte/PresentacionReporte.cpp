@@ -1,4 +1,6 @@
 #include "PresentacionReporte.h"
+#include "ColumnasReporte.h"
+#include "GraficoPuestos.h"
 #include "base/Fechas.h"
 #include <algorithm>
 
@@ -20,6 +22,7 @@ GrupoReporte otros(const QList<GrupoReporte>& grupos, qsizetype desde, qsizetype
     o.importes.resize(nP);
     for (qsizetype i = desde; i < grupos.size(); ++i) {
         o.total += grupos[i].total;
+        o.anterior += grupos[i].anterior;
         for (qsizetype p = 0; p < nP; ++p) o.importes[p] += grupos[i].importes[p];
         ++o.agrupados;
     }
@@ -75,11 +78,13 @@ void seriesPorGrupo(const QList<GrupoReporte>& grupos, const GrupoReporte& resto
         gr.categorias << g.codigo;
         gr.detallesCategorias << g.detalle;
         total.valores << g.total;
+        gr.anteriores << g.anterior;
     }
     if (gr.hayOtros) {
         gr.categorias << textoOtros();
         gr.detallesCategorias << QStringLiteral("(%1)").arg(textoGrupos(resto.agrupados));
         total.valores << resto.total;
+        gr.anteriores << resto.anterior;
     }
     if (!total.valores.isEmpty()) gr.series << total;
 }
@@ -91,6 +96,10 @@ void arma(DatosReporte& d) {
     d.invertido = d.totalGeneral < Moneda();
     for (const GrupoReporte& g : d.grupos) d.mostrados << conSigno(g, d.invertido);
     ordena(d.mostrados);
+    if (d.conComparacion()) {
+        ColumnasReporte::anteriores(d.mostrados, d.anteriores, d.invertido);
+        d.totalAnterior = ColumnasReporte::totalAnterior(d.anteriores, d.invertido);
+    }
     d.totalesMostrados.clear();
     for (const Moneda& m : d.totalesPeriodo) d.totalesMostrados << d.mostrado(m);
     d.totalMostrado = d.mostrado(d.totalGeneral);
@@ -106,6 +115,9 @@ void arma(DatosReporte& d) {
     } else {
         d.filas = conMovimiento;
     }
+    ColumnasReporte::participaciones(d.filas);
+    ColumnasReporte::participaciones(d.mostrados);
+    if (d.conComparacion()) ColumnasReporte::compruebaVariaciones(d);
 }
 
 QStringList parametros(const SolicitudReporte& s, const DatosReporte& d) {
@@ -127,10 +139,12 @@ QStringList parametros(const SolicitudReporte& s, const DatosReporte& d) {
         }
     }
     if (!d.vacio()) l << textoSigno(d.invertido);
+    if (s.anteriores.activa()) l << ColumnasReporte::textoComparacion(s.anteriores);
     return l;
 }
 
 GraficoReporte grafico(const DatosReporte& d) {
+    if (d.plantilla.grafico == TipoGrafico::Puestos) return GraficoPuestos::grafico(d);
     GraficoReporte gr;
     gr.tipo = d.plantilla.grafico;
     gr.disposicion = d.plantilla.disposicion;
@@ -152,6 +166,7 @@ GraficoReporte grafico(const DatosReporte& d) {
     gr.hayOtros = resto.esOtros();
     if (gr.disposicion == Disposicion::Periodos) seriesPorPeriodo(d, graficados, resto, gr);
     else seriesPorGrupo(graficados, resto, gr);
+    if (!d.conComparacion()) gr.anteriores.clear();
     return gr;
 }
 }  // namespace PresentacionReporte

@@ -1,6 +1,7 @@
 #include "Reporte.h"
 #include "ranking/ParametrosCorrida.h"
 #include "MaquetaReporte.h"
+#include "DetalleReporte.h"
 #include "SalidaReporte.h"
 #include "datos/AccesoDatos.h"
 #include "base/ArchivoIni.h"
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -118,8 +120,10 @@ SolicitudReporte SolicitudReporte::deCorrida(const ParametrosCorrida& p, const Q
 
 QString plantillaReporte(int modeloGrafico) {
     static const char* const plantillas[] = {"Rp_RankingCtaTGP1", "Rp_RankingCtaTGP2", "Rp_RankingCtaTGP3",
-                                             "Rp_RankingCtaTG1",  "Rp_RankingCtaTG2",  "Rp_RankingCtaTG3"};
-    return QLatin1String(plantillas[modeloGrafico >= 1 && modeloGrafico <= 5 ? modeloGrafico : 0]);
+                                             "Rp_RankingCtaTG1",  "Rp_RankingCtaTG2",  "Rp_RankingCtaTG3",
+                                             "Rp_RankingCtaTGP4"};
+    constexpr int ultimo = int(std::size(plantillas)) - 1;
+    return QLatin1String(plantillas[modeloGrafico >= 1 && modeloGrafico <= ultimo ? modeloGrafico : 0]);
 }
 
 void Reporte::emite(const SolicitudReporte& s) {
@@ -147,6 +151,7 @@ void Reporte::emite(const SolicitudReporte& s) {
     datos_ = datos;
     // A CSV or XLSX file needs the data only; pages are laid out for the other destinations.
     documento_ = !soloDatos ? MaquetaReporte::documento(datos) : DocumentoVista{};
+    if (s.detalleGrupo && documento_.grupoDeFila) documento_.abreGrupo = DetalleReporte::accion(s.detalleGrupo, datos);
     archivos_.clear();
     destinoUsado_ = destino;
 

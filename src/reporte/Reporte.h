@@ -16,7 +16,8 @@
 //                       the general total; every group, amounts as stored.
 //     *.xlsx            one sheet as the report reads: header lines, then a
 //                       line per group (every group) with a column per period,
-//                       the group's total and a total line; amounts as shown.
+//                       the group's total, its share, class and comparison
+//                       columns, and a total line; amounts as shown.
 // Failures raise ErrorRC with a Spanish description.
 #include "DatosReporte.h"
 #include "SolicitudReporte.h"

@@ -26,8 +26,11 @@ QByteArray textoCsv(const DatosReporte& datos);
 // The report as one spreadsheet sheet named after the ranking: the header
 // lines, then a line per group (every group, in the report's order, amounts
 // with the shown sign) with a column per period and the group's total, and
-// the total line. Codes and descriptions are text; amounts are numbers shown
-// as #,##0.00. Written beside `ruta` and renamed into place when complete.
+// the columns after Total (ColumnasReporte.h: shares and Var. % as numbers
+// shown 0.00%, classes and movements as text), the total line and the
+// legend. Codes and descriptions are text; amounts are numbers shown as
+// #,##0.00. Written row by row (one row in memory), beside `ruta`, and
+// renamed into place when complete.
 void xlsx(const DatosReporte& datos, const QString& ruta);
 // A sheet name a spreadsheet accepts: no []:*?/\ (each becomes '_'), no
 // apostrophe at either end, at most 31 characters, never empty.

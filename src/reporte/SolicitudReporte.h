@@ -2,7 +2,9 @@
 // What the report component is asked to make: one value, built by whoever ran
 // the ranking (the window or the command line) and handed to Reporte::emite.
 #include "base/Comparacion.h"
+#include "base/DetalleGrupo.h"
 #include <QString>
+#include <functional>
 #include <QStringList>
 
 struct ParametrosCorrida;
@@ -25,6 +27,11 @@ struct SolicitudReporte {
     // "" (the settings file decides), "pantalla", "impresora", or a .pdf,
     // .png, .csv or .xlsx file path.
     QString destino;
+    // The journal lines of a group (its code as the report shows it), for
+    // the preview's detail of a row; raises ErrorRC on a failure. Set by
+    // whoever ran the ranking (the report cannot run its query); empty: the
+    // preview offers no detail.
+    std::function<DetalleGrupo(const QString& grupo)> detalleGrupo;
 
     // The request for the report of a run of `p`: the template of its chart
     // model, its user key, its name and the text of its parameters.

@@ -1,9 +1,8 @@
 #include "InteraccionQt.h"
 #include "base/ErrorRC.h"
 #include "base/Fechas.h"
-#ifdef RC_CON_VISTA_PREVIA
+#include "ui/VentanaDetalle.h"
 #include "ui/VistaPrevia.h"
-#endif
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -435,11 +434,6 @@ void InteraccionQt::muestraPlanilla(const QString& titulo, const QStringList& co
     d.exec();
 }
 
-void InteraccionQt::vistaPrevia(const DocumentoVista& doc) {
-#ifdef RC_CON_VISTA_PREVIA
-    VistaPrevia::muestra(doc, padreDialogo());
-#else
-    mensaje(QStringLiteral("La vista previa de informes no está disponible."), doc.titulo, Botones::Aceptar,
-            Icono::Exclamacion, Respuesta::Aceptar);
-#endif
-}
+void InteraccionQt::vistaPrevia(const DocumentoVista& doc) { VistaPrevia::muestra(doc, padreDialogo()); }
+
+void InteraccionQt::muestraDetalle(const DetalleGrupo& d) { VentanaDetalle::muestra(d, padreDialogo()); }

@@ -27,6 +27,8 @@ public:
     QString seleccionaFecha(const QString& inicial) override;
     void muestraPlanilla(const QString& titulo, const QStringList& columnas, const QList<QStringList>& filas) override;
     void vistaPrevia(const DocumentoVista& doc) override;
+    // Over the preview it was opened from (VentanaDetalle).
+    void muestraDetalle(const DetalleGrupo& d) override;
 
 private:
     // Where a dialog opens: over the modal window on top (the progress window

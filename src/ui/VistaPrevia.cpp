@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
@@ -50,6 +52,7 @@ public:
         l->addWidget(area_, 1);
         l->addWidget(estado_);
         conectaAtajos();
+        preparaSeleccion();
         resize(tamanoInicial(padre));
         irA(0);
         area_->setFocus();
@@ -67,7 +70,119 @@ protected:
         QTimer::singleShot(0, this, [this] { dibuja(); });
     }
 
+    // A group's row of the report's table: a click selects it, a double
+    // click opens its detail; Up/Down move the selection over the groups'
+    // rows, Enter opens it.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == hoja_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() != Qt::LeftButton) return false;
+            const QPointF punto = puntoEnPagina(m->position());
+            const int fila = doc_.filaEn(actual_, punto);
+            if (doc_.grupoDeFila(fila).isEmpty()) return false;
+            elige(fila);
+            if (e->type() == QEvent::MouseButtonDblClick) abreElegida();
+            return true;
+        }
+        if (o == area_ && e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+            switch (k->key()) {
+            case Qt::Key_Down: mueve(+1); return true;
+            case Qt::Key_Up: mueve(-1); return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter: abreElegida(); return true;
+            default: return false;
+            }
+        }
+        return QDialog::eventFilter(o, e);
+    }
+
 private:
+    bool conSeleccion() const { return doc_.abreGrupo && doc_.filaEn && doc_.grupoDeFila && doc_.areasDeFila && doc_.paginaDeFila; }
+
+    void preparaSeleccion() {
+        if (!conSeleccion()) return;
+        hoja_->installEventFilter(this);
+        area_->installEventFilter(this);
+        estado_->setText(QStringLiteral("Doble clic o Intro sobre un grupo: las líneas del diario que suman su total "
+                                        "(flechas arriba y abajo para elegirlo)."));
+    }
+
+    // A point of the page image (hoja_'s coordinates) in page points.
+    QPointF puntoEnPagina(const QPointF& enHoja) const {
+        const QSizeF pm = hoja_->pixmap().deviceIndependentSize();
+        const QSizeF pt = doc_.tamanoPagina;
+        if (pm.isEmpty() || pt.isEmpty()) return {-1, -1};
+        const double s = std::min(pm.width() / pt.width(), pm.height() / pt.height());
+        const QPointF origen((hoja_->width() - pm.width()) / 2 + (pm.width() - pt.width() * s) / 2,
+                             (hoja_->height() - pm.height()) / 2 + (pm.height() - pt.height() * s) / 2);
+        return (enHoja - origen) / s;
+    }
+
+    void elige(int fila) {
+        fila_ = fila;
+        const int pagina = doc_.paginaDeFila(fila);
+        if (doc_.areasDeFila(actual_, fila).isEmpty() && pagina >= 0) irA(pagina);
+        else dibuja();
+        muestraElegida();
+        estado_->setText(QStringLiteral("Grupo %1: Intro o doble clic abre sus líneas del diario.").arg(doc_.grupoDeFila(fila)));
+    }
+
+    // The next group's row after (or before) the selected one; from the
+    // first group's row of the page when none is selected.
+    void mueve(int paso) {
+        if (!conSeleccion()) return;
+        int fila = fila_;
+        if (fila < 0) {
+            // Rows run on page after page: the scan stops past this page's
+            // (looked at every so many rows: finding a row's page reads them all).
+            for (int f = 0; fila < 0; ++f) {
+                if (f % 256 == 0 && (doc_.paginaDeFila(f) < 0 || doc_.paginaDeFila(f) > actual_)) break;
+                if (!doc_.areasDeFila(actual_, f).isEmpty() && !doc_.grupoDeFila(f).isEmpty()) fila = f;
+            }
+            if (fila >= 0) elige(fila);
+            return;
+        }
+        for (int f = fila + paso; f >= 0 && doc_.paginaDeFila(f) >= 0; f += paso)
+            if (!doc_.grupoDeFila(f).isEmpty()) return elige(f);
+    }
+
+    // Scrolls the selected row into view.
+    void muestraElegida() {
+        const QList<QRectF> areas = doc_.areasDeFila(actual_, fila_);
+        if (areas.isEmpty()) return;
+        const QSizeF pm = hoja_->pixmap().deviceIndependentSize();
+        const QSizeF pt = doc_.tamanoPagina;
+        const double s = std::min(pm.width() / pt.width(), pm.height() / pt.height());
+        const double y0 = (hoja_->height() - pm.height()) / 2 + (pm.height() - pt.height() * s) / 2;
+        const QPointF centro = areas.first().center();
+        area_->ensureVisible(int(hoja_->width() / 2), int(y0 + centro.y() * s), 10, int(areas.first().height() * s * 2));
+    }
+
+    void abreElegida() {
+        if (!conSeleccion() || fila_ < 0) return;
+        const QString grupo = doc_.grupoDeFila(fila_);
+        if (!grupo.isEmpty()) doc_.abreGrupo(grupo);
+    }
+
+    // The selected row, drawn over the page (in page points, as pinta draws).
+    void pintaElegida(QPainter& p, const QSize& img) const {
+        if (fila_ < 0 || !conSeleccion()) return;
+        const QSizeF pt = doc_.tamanoPagina;
+        const double s = std::min(img.width() / pt.width(), img.height() / pt.height());
+        p.save();
+        p.translate((img.width() - pt.width() * s) / 2, (img.height() - pt.height() * s) / 2);
+        p.scale(s, s);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        for (const QRectF& r : doc_.areasDeFila(actual_, fila_)) {
+            p.fillRect(r, QColor(0x2f, 0x80, 0xed, 60));
+            p.setPen(QPen(QColor(0x2f, 0x80, 0xed), 1.0));
+            p.drawRect(r);
+        }
+        p.restore();
+    }
+
     static QPushButton* boton(const QString& texto, const QString& ayuda = {}) {
         auto* b = new QPushButton(texto);
         if (!ayuda.isEmpty()) b->setToolTip(ayuda);
@@ -205,6 +320,7 @@ private:
         {
             QPainter p(&img);
             doc_.pinta(p, actual_);
+            pintaElegida(p, img.size());
             p.setPen(QColor(0x90, 0x90, 0x90));
             p.drawRect(img.rect().adjusted(0, 0, -1, -1));
         }
@@ -297,6 +413,7 @@ private:
     std::shared_ptr<const DatosReporte> datos_;  // the report's data (nullptr: not a report)
     VistaPrevia::PideArchivo pide_;               // where to save (empty: the standard dialog)
     int actual_ = 0;
+    int fila_ = -1;  // the selected row of the report's table (-1: none)
     QPushButton *anterior_ = nullptr, *siguiente_ = nullptr;
     QLabel *pagina_ = nullptr, *hoja_ = nullptr, *estado_ = nullptr;
     QComboBox* zoom_ = nullptr;

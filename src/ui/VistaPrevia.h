@@ -3,6 +3,8 @@
 // and save commands: PDF and PNG of the pages and, for a report, its data as
 // a spreadsheet ("Guardar Excel") or as CSV ("Guardar CSV"). Modal.
 // Keys: PgDn/PgUp next/previous page, Ctrl+Home/Ctrl+End first/last page,
+// Up/Down select a group's row of a report's table, Enter (or a double
+// click on the row) opens its detail (DocumentoVista::abreGrupo),
 // Ctrl+P print, Ctrl+S save as PDF, Ctrl+plus/minus zoom, Escape closes.
 // Pages are numbered from 0 in DocumentoVista::pinta.
 #include "base/Interaccion.h"

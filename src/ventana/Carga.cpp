@@ -26,7 +26,8 @@ const QStringList& grupos() {
     return l;
 }
 
-// The chart models; each text is 43 characters, blanks included.
+// The chart models, by the index stored in TipoGrafico: the six totals (each
+// text 43 characters, blanks included), then the positions per period.
 const QStringList& modelosGrafico() {
     static const QStringList l{
         QStringLiteral("Totalizado por Periodos y Grupos - Lineas  "),
@@ -35,6 +36,7 @@ const QStringList& modelosGrafico() {
         QStringLiteral("Totalizado por Grupos            - Lineas  "),
         QStringLiteral("Totalizado por Grupos            - Listones"),
         QStringLiteral("Totalizado por Grupos            - Barras  "),
+        QStringLiteral("Puestos por Periodo"),
     };
     return l;
 }
@@ -85,6 +87,7 @@ bool VentanaRanking::carga(const QString& lineaComando, const QString& carpetaPr
         p.paso([&] { llenaCombo(comboPeriodicidad_, Periodos::textos()); });
         p.paso([&] { llenaCombo(comboGrupo_, grupos()); });
         p.paso([&] { llenaCombo(comboModelo_, modelosGrafico()); });
+        p.paso([&] { llenaCombo(comboComparar_, textosComparar()); });
         p.paso([&] { cargaCuentasConfiguradas(); });
         p.paso([&] { llenaCombo(comboPrimeros_, primeros()); });
         cargaComprobantes();
@@ -102,7 +105,8 @@ void VentanaRanking::llenaCombo(QComboBox* combo, const QStringList& entradas) {
     eligeInicial(combo);
 }
 
-// The entry each combo starts with: "Diario", "Cuenta", no chart model, "Todos".
+// The entry each combo starts with: "Diario", "Cuenta", no chart model,
+// "Nada" (no comparison), "Todos".
 int VentanaRanking::eleccionInicial(const QComboBox* combo) const { return combo == comboModelo_ ? -1 : 0; }
 
 // The combo back on its start-up entry, shown as chosen (not as typed).
@@ -186,7 +190,8 @@ void VentanaRanking::limpiaEstado() {
             // The voucher list's ticks are its selection.
             desmarcaComprobantes();
             // The combos are not the helper's: they go back to their start-up entries here.
-            for (QComboBox* combo : {comboPeriodicidad_, comboGrupo_, comboModelo_, comboPrimeros_}) eligeInicial(combo);
+            for (QComboBox* combo : {comboPeriodicidad_, comboGrupo_, comboModelo_, comboComparar_, comboPrimeros_})
+                eligeInicial(combo);
         });
         p.paso([&] { abreRecordsetDefinicion(nombreTabla_); });
         p.paso([&] { habilitaEdicion(false); });

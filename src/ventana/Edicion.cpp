@@ -155,6 +155,11 @@ void VentanaRanking::muestraDatos() {
     pasoSilencioso([&] { Controles::CargaCampos(campos_, definicion()); });
     pasoSilencioso([&] { fijaIndice(comboPeriodicidad_, definicion().Fields(QStringLiteral("Periodicidad"))); });
     pasoSilencioso([&] { fijaIndice(comboModelo_, definicion().Fields(QStringLiteral("TipoGrafico"))); });
+    // "Comparar con" as the run reads it: Null (stored before the choice
+    // existed) or an unknown value is "Nada".
+    pasoSilencioso([&] {
+        fijaIndice(comboComparar_, int(compararDeEntero(definicion().Fields(QStringLiteral("Comparar")).toInt())));
+    });
     pasoSilencioso([&] { fijaIndice(comboPrimeros_, definicion().Fields(QStringLiteral("Ranking"))); });
     pasoSilencioso([&] { fijaGrupo(); });
     pasoSilencioso([&] { cargaComprobantes(); });
@@ -258,6 +263,10 @@ void VentanaRanking::actualizaDatos() {
 void VentanaRanking::asignaControles(Procedimiento& p, const QString& comprobantes) {
     for (CampoTexto* c : campos_) p.paso([&] { asignaCampo(definicion(), c->columna(), c->text()); });
     p.paso([&] { definicion().setField(QStringLiteral("TipoGrafico"), indiceElegido(comboModelo_)); });
+    p.paso([&] {
+        const int comparar = indiceElegido(comboComparar_);
+        definicion().setField(QStringLiteral("Comparar"), comparar >= 0 ? QVariant(comparar) : QVariant());
+    });
     p.paso([&] { definicion().setField(QStringLiteral("Periodicidad"), indiceElegido(comboPeriodicidad_)); });
     p.paso([&] { definicion().setField(QStringLiteral("Comprobantes"), comprobantes); });
     p.paso([&] { definicion().setField(QStringLiteral("Ranking"), indiceElegido(comboPrimeros_)); });

@@ -11,6 +11,7 @@
 #include "ui/Controles.h"
 #include "ui/BarraComandos.h"
 #include "ranking/Corrida.h"
+#include "ranking/Detalle.h"
 #include "reporte/Reporte.h"
 #include "base/Convencion.h"
 #include "datos/Sesion.h"
@@ -136,6 +137,7 @@ ParametrosCorrida VentanaRanking::leeParametros() const {
     p.periodicidad = indiceElegido(comboPeriodicidad_);
     p.textoPeriodicidad = comboPeriodicidad_->currentText();
     p.modeloGrafico = indiceElegido(comboModelo_);
+    p.comparar = compararDeEntero(indiceElegido(comboComparar_));
     p.primeros = indiceElegido(comboPrimeros_);
     p.comprobantes = textoComprobantes();
     p.usuario = Sesion::UsuarioActual;
@@ -152,12 +154,17 @@ void VentanaRanking::ejecutaYMuestra() {
             p = *guardada;
         }
     });
-    if (ejecutaRanking(p, &rsDefinicion_).fin != FinCorrida::Completa) return;
+    const ResultadoCorrida corrida = ejecutaRanking(p, &rsDefinicion_);
+    if (corrida.fin != FinCorrida::Completa) return;
     // The report's failures follow the run's convention (same procedure name).
     Procedimiento proc(QStringLiteral("GeneraAuxiliar"));
     try {
         proc.paso([&] {
-            Reporte::instancia().emite(SolicitudReporte::deCorrida(p, Sesion::Cfg(QStringLiteral("NOMBRE"))));
+            SolicitudReporte s = SolicitudReporte::deCorrida(p, Sesion::Cfg(QStringLiteral("NOMBRE")));
+            s.anteriores = corrida.anteriores;  // "Comparar con": the earlier range's totals
+            // The preview's detail of a group: its journal lines under this run's rules.
+            s.detalleGrupo = [p](const QString& grupo) { return Detalle::lee(p, grupo); };
+            Reporte::instancia().emite(s);
         });
     } catch (const Abandono&) {
     }

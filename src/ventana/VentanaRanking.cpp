@@ -84,7 +84,8 @@ constexpr DefControl kControles[] = {
     {Clase::Barra, nullptr, "barraComandos", nullptr, 0, 0, 8535, 615, false},
     {Clase::Rotulo, nullptr, "Label15", "Nombre del Ranking", 120, 720, 1455, 255, false},
     {Clase::Marco, nullptr, kParametros, "Parametros de Consulta", 0, 1080, 5655, 1335, false},
-    {Clase::Marco, nullptr, kOpciones, "Opciones de Gráfico", 0, 2400, 5655, 1455, false},
+    // One row taller than first drawn, for "Comparar con" under "Tipo de Gráfico".
+    {Clase::Marco, nullptr, kOpciones, "Opciones de Gráfico", 0, 2400, 5655, 1815, false},
     {Clase::Campo, nullptr, nullptr, nullptr, 1680, 720, 6855, 285, false},  // Nombre
     {Clase::Campo, kParametros, nullptr, nullptr, 1440, 240, 1335, 285, false},  // CuentaD
     {Clase::Campo, kParametros, nullptr, nullptr, 4080, 240, 1455, 285, false},  // CuentaH
@@ -115,6 +116,8 @@ constexpr DefControl kControles[] = {
     {Clase::Rotulo, kOpciones, "TGrafico", "Tipo de Gráfico:", 120, 1080, 1335, 255, false},
     {Clase::Combo, kOpciones, "cmbModeloGrafico", "Modelo 1: Totalizado por Periodos y Grupos", 1440, 1080, 3975,
      315, false},
+    {Clase::Rotulo, kOpciones, "LblComparar", "Comparar con", 120, 1440, 1335, 255, false},
+    {Clase::Combo, kOpciones, "CmbComparar", "Nada", 1440, 1440, 3975, 315, false},
     {Clase::Encabezado, nullptr, "Label14", "Comprobantes Incluidos", 5760, 1080, 2775, 255, false},
     {Clase::Lista, nullptr, "lstComprobantes", nullptr, 5760, 1320, 2775, 2310, false},
     {Clase::Boton, nullptr, "CmdTodos", "&Marcar Todos", 5760, 3720, 2775, 255, false},
@@ -265,7 +268,7 @@ void VentanaRanking::construye() {
     letra.setPointSizeF(8.25);
     setFont(letra);
     const Escala e{logicalDpiX(), logicalDpiY()};
-    setFixedSize(e.x(8610), e.y(3975));
+    setFixedSize(e.x(8610), e.y(4335));  // 3975 as first drawn, and the row of "Comparar con"
 
     ajustaAlTipoDeLetra(creaControles());
     ordenaTabulacion();
@@ -300,6 +303,7 @@ QList<QLabel*> VentanaRanking::creaControles() {
     comboPrimeros_ = hijo<QComboBox>(this, "CmbTop");
     comboGrupo_ = hijo<QComboBox>(this, "CmbGrupo");
     comboModelo_ = hijo<QComboBox>(this, "cmbModeloGrafico");
+    comboComparar_ = hijo<QComboBox>(this, "CmbComparar");
     listaComprobantes_ = hijo<QListWidget>(this, "lstComprobantes");
     botonTodos_ = hijo<QPushButton>(this, "CmdTodos");
     return rotulos;
@@ -316,7 +320,8 @@ void VentanaRanking::ajustaAlTipoDeLetra(const QList<QLabel*>& rotulos) {
 void VentanaRanking::ordenaTabulacion() {
     QList<QWidget*> orden;
     for (CampoTexto* c : campos_) orden << c;
-    orden << comboPeriodicidad_ << comboGrupo_ << comboModelo_ << comboPrimeros_ << listaComprobantes_ << botonTodos_;
+    orden << comboPeriodicidad_ << comboGrupo_ << comboModelo_ << comboComparar_ << comboPrimeros_ << listaComprobantes_
+          << botonTodos_;
     for (int i = 0; i + 1 < orden.size(); ++i) setTabOrder(orden[i], orden[i + 1]);
 }
 
@@ -351,7 +356,7 @@ void VentanaRanking::conectaClicsEnComprobantes() {
 
 void VentanaRanking::conectaCambios() {
     for (CampoTexto* c : campos_) connect(c, &QLineEdit::textEdited, this, [this] { marcaCambio(); });
-    for (QComboBox* c : {comboPeriodicidad_, comboGrupo_, comboModelo_, comboPrimeros_}) {
+    for (QComboBox* c : {comboPeriodicidad_, comboGrupo_, comboModelo_, comboComparar_, comboPrimeros_}) {
         // A choice from the list (mouse, arrows, or Enter on a matching text).
         connect(c, &QComboBox::activated, this, [this, c] {
             c->setProperty("escrito", false);
@@ -402,7 +407,7 @@ bool VentanaRanking::eventFilter(QObject* objeto, QEvent* evento) {
         k->accept();
         return true;
     }
-    if (objeto == comboGrupo_ || objeto == comboPeriodicidad_ || objeto == comboModelo_)
+    if (objeto == comboGrupo_ || objeto == comboPeriodicidad_ || objeto == comboModelo_ || objeto == comboComparar_)
         return teclaCombo(static_cast<QComboBox*>(objeto), k);
     return false;
 }

@@ -43,6 +43,8 @@ public:
     QComboBox* comboPeriodicidad() const { return comboPeriodicidad_; }
     QComboBox* comboGrupo() const { return comboGrupo_; }
     QComboBox* comboModelo() const { return comboModelo_; }
+    // "Comparar con": the earlier range the run also totals (textosComparar()).
+    QComboBox* comboComparar() const { return comboComparar_; }
     // "Los Primeros": how many groups the ranking keeps ("Todos", 1 to 100).
     QComboBox* comboPrimeros() const { return comboPrimeros_; }
     QListWidget* listaComprobantes() const { return listaComprobantes_; }
@@ -201,6 +203,7 @@ private:
     QComboBox* comboPeriodicidad_ = nullptr;
     QComboBox* comboGrupo_ = nullptr;
     QComboBox* comboModelo_ = nullptr;
+    QComboBox* comboComparar_ = nullptr;
     QComboBox* comboPrimeros_ = nullptr;
     QListWidget* listaComprobantes_ = nullptr;
     QPushButton* botonTodos_ = nullptr;

@@ -29,6 +29,16 @@ SUMA = ("SUM(CASE WHEN UPPER([DEBE-HABER]) = 'H' THEN -IMPORTE ELSE IMPORTE END)
         "FROM MV_ASIENTOS WHERE (EsResumen = 0) AND TC IN (%s) AND Cuenta >= ? AND Cuenta <= ? "
         "AND FECHA >= ? AND FECHA <= ?")
 
+# Grouping "Vendedor": one aggregate over every line with a seller finds the
+# groups and sums them (the lines that do not count fold into a Null date).
+VENDEDORES = ("SELECT IdVendedor, FECHA, SUM(IMPORTE) AS IMPORTE, MAX(Grupo) AS Grupo FROM ("
+              "SELECT IdVendedor, CASE WHEN Suma = 1 THEN FECHA END AS FECHA, "
+              "CASE WHEN Suma = 1 THEN IMPORTE ELSE 0 END AS IMPORTE, Grupo FROM ("
+              "SELECT IdVendedor, FECHA, CASE WHEN UPPER([DEBE-HABER]) = 'H' THEN -IMPORTE ELSE IMPORTE END AS IMPORTE, "
+              "CASE WHEN (EsResumen = 0) AND TC IN (%s) AND Cuenta >= ? AND Cuenta <= ? AND FECHA >= ? AND FECHA <= ? "
+              "THEN 1 ELSE 0 END AS Suma, CASE WHEN (LTRIM(RTRIM(IdVendedor)) <> '') THEN 1 ELSE 0 END AS Grupo "
+              "FROM MV_ASIENTOS WHERE IdVendedor IS NOT NULL) AS Lineas) AS Marcadas GROUP BY IdVendedor, FECHA")
+
 # Stored rankings: name, grouping, account bounds, dates, periodicity (0 daily,
 # 3 monthly, 4 quarterly), voucher list; then the aggregate query the server
 # must receive and its parameters (type class, value).
@@ -41,8 +51,17 @@ RANKINGS = [
      [(TEXTO, "A1"), (TEXTO, "NC"), (TEXTO, "FC"), (TEXTO, "1"), (TEXTO, "5.9"), (FECHA, "2025-01-01"),
       (FECHA, "2025-05-31")]),
     ("VENDEDORES TRIM", "Vendedor", "4", "4.9", "2025-01-01", "2025-06-30", 4, "'A1','FC'",
-     "SELECT IdVendedor, FECHA, " + SUMA % "?,?" + " AND IdVendedor IS NOT NULL GROUP BY IdVendedor, FECHA",
+     VENDEDORES % "?,?",
      [(TEXTO, "A1"), (TEXTO, "FC"), (TEXTO, "4"), (TEXTO, "4.9"), (FECHA, "2025-01-01"), (FECHA, "2025-06-30")]),
+]
+
+# Runs with "Comparar con": the definition as in RANKINGS, then the value of
+# --comparar and the earlier range the journal is read over a second time.
+COMPARADOS = [
+    ("BIMESTRE COMPARADO", "Cuenta", "1", "5.9", "2025-04-01", "2025-05-31", 3, "'A1','NC','FC'", "anterior",
+     ("2025-02-01", "2025-03-31")),
+    ("VENDEDORES COMPARADOS", "Vendedor", "4", "4.9", "2025-03-01", "2025-05-31", 3, "'A1','FC','NC'", "anterior",
+     ("2024-12-01", "2025-02-28")),
 ]
 
 INSERCION = re.compile(r"^INSERT INTO AUX_EstadisticaCta \(USUARIO,NOMBRE,GRUPO,FECHAD,FECHAH,IMPORTEG1,IMPORTEG2,"
@@ -74,6 +93,12 @@ def mal_escritos(sql, tablas):
         if tabla.lower() in minusculas:
             conocidas.update({c.lower(): c for c in columnas})
     return sorted({p for p in palabras if p.lower() in conocidas and conocidas[p.lower()] != p})
+
+
+def texto_pdf(archivo):
+    """The text of a PDF report without the line that says when it was printed."""
+    texto = subprocess.run(["pdftotext", archivo, "-"], capture_output=True, check=True).stdout.decode("utf-8")
+    return "\n".join(l for l in texto.splitlines() if not re.search(r"\d{1,2}:\d{2}", l))
 
 
 def sin_marcas(sql):
@@ -199,7 +224,9 @@ class TstServidorTds(unittest.TestCase):
                     if re.match(r"\s*(SET|EXEC|sp_)", e["sql"], re.I) or "INFORMATION_SCHEMA" in e["sql"] or "sys." in e["sql"]:
                         continue
                     self.assertEqual(mal_escritos(sin_marcas(e["sql"]), tablas), [], e["sql"])
-                agregadas = [e for e in sentencias if "FROM MV_ASIENTOS WHERE" in e["sql"]]
+                # One pass over the journal: the one statement that reads it
+                # (under "Vendedor" the groups come from it too).
+                agregadas = [e for e in sentencias if "MV_ASIENTOS" in e["sql"].upper()]
                 self.assertEqual([sin_marcas(e["sql"]) for e in agregadas], [suma])
                 self.assertEqual(len(agregadas[0]["parametros"]), len(params))
                 for p, (tipos, valor) in zip(agregadas[0]["parametros"], params):
@@ -241,6 +268,35 @@ class TstServidorTds(unittest.TestCase):
                            and e["sql"].lstrip().upper().startswith("SELECT")]
                 self.assertEqual([(e["filas"], [p["valor"] for p in e["parametros"]]) for e in lectura],
                                  [(filas, [USUARIO])])
+
+    def test_detalle_por_el_servidor(self):
+        """--detalle on the wire: the group's journal lines read by one
+        statement with every value bound, spelled as the schema spells it,
+        and the file equal to the embedded engine's (entry numbers, the time
+        of day on a boundary, "h" as a credit, the report's sign)."""
+        for nombre, grupo in (("VENTAS MENSUAL", "4.1.01"), ("VENDEDORES TRIM", "0002"), ("CAJA DIARIO", "1.1.02")):
+            with self.subTest(ranking=nombre, grupo=grupo):
+                desde = len(self.servidor.eventos())
+                servidor = os.path.join(self.dir, "detalle-servidor-%s.csv" % grupo)
+                estado, _, err, _ = corre(self.config, "--ejecutar", nombre, "--detalle", grupo, "--salida", servidor,
+                                          CONEXION)
+                self.assertEqual(estado, 0, err)
+                sentencias = [e for e in self.servidor.eventos()[desde:] if e["evento"] in ("lote", "rpc") and e.get("sql")]
+                lineas = [e for e in sentencias if "MV_ASIENTOS" in e["sql"].upper() and "ORDER BY FECHA" in e["sql"]]
+                self.assertEqual(len(lineas), 1)
+                sql = sin_marcas(lineas[0]["sql"])
+                self.assertEqual(mal_escritos(sql, nombres_conocidos()), [], sql)
+                self.assertNotIn(grupo, sql)
+                self.assertEqual(sql.count("?"), len(lineas[0]["parametros"]))
+                self.assertIn(", Asiento FROM MV_ASIENTOS", sql)
+                local = os.path.join(self.dir, "detalle-local-%s.csv" % grupo)
+                estado, _, err, _ = corre(self.config, "--ejecutar", nombre, "--detalle", grupo, "--salida", local,
+                                          "@Server=sqlite;@DbName=%s;@Usuario=ana;@Password=%s;" % (self.referencia, CLAVE))
+                self.assertEqual(estado, 0, err)
+                with open(servidor, "rb") as a, open(local, "rb") as b:
+                    texto = a.read().decode("utf-8")
+                    self.assertEqual(texto, b.read().decode("utf-8"))
+                self.assertGreater(len(texto.splitlines()), 2)
 
     def test_sin_conexion(self):
         mudo = os.path.join(self.dir, "mudo")
@@ -298,6 +354,53 @@ class TstServidorTds(unittest.TestCase):
         finally:
             servidor.detiene()
 
+    def test_comparacion_por_el_servidor(self):
+        """--comparar on the wire: the journal is read a second time by the
+        same statement with the earlier range's dates, nothing of that range
+        is written, and the report (its text, earlier totals included) is the
+        embedded engine's."""
+        carpeta = os.path.join(self.dir, "comparacion")
+        os.makedirs(carpeta, exist_ok=True)
+        base = os.path.join(carpeta, "contable.sqlite")
+        shutil.copy(self.referencia, base)
+        with sqlite3.connect(base) as db:
+            for nombre, grupo, cd, ch, fd, fh, periodicidad, comprobantes, *_ in COMPARADOS:
+                db.execute("INSERT INTO MA_ESTADISTICACTA (NOMBRE, DEBE, HABER, TipoGrafico, FECHAD, FECHAH, "
+                           "PERIODICIDAD, CuentaD, CuentaH, Comprobantes, Agrupar, EsRanking) "
+                           "VALUES (?, 1, 1, 0, ?, ?, ?, ?, ?, ?, ?, 1)",
+                           (nombre, fd, fh, periodicidad, cd, ch, comprobantes, grupo))
+        servidor = Servidor(carpeta, self.escenario, base)
+        try:
+            config = configuracion(os.path.join(carpeta, "cfg"), servidor.puerto, TiempoConexion=5)
+            for nombre, _, _, _, fd, fh, _, _, comparar, anterior in COMPARADOS:
+                with self.subTest(ranking=nombre):
+                    desde = len(servidor.eventos())
+                    pdf = os.path.join(carpeta, "servidor-%s.pdf" % nombre)
+                    estado, _, err, _ = corre(config, "--ejecutar", nombre, "--comparar", comparar, "--salida", pdf,
+                                              CONEXION)
+                    self.assertEqual(estado, 0, err)
+                    sentencias = [e for e in servidor.eventos()[desde:]
+                                  if e["evento"] in ("lote", "rpc") and e.get("sql")]
+                    agregadas = [e for e in sentencias if "MV_ASIENTOS" in e["sql"].upper()]
+                    self.assertEqual(len(agregadas), 2)
+                    self.assertEqual(sin_marcas(agregadas[0]["sql"]), sin_marcas(agregadas[1]["sql"]))
+                    fechas = [[str(p["valor"])[:10] for p in e["parametros"] if p["tipo"] in FECHA] for e in agregadas]
+                    self.assertEqual(fechas, [[fd, fh], list(anterior)])
+                    for e in sentencias:
+                        if e["sql"].startswith("INSERT INTO AUX_EstadisticaCta"):
+                            for i in range(3, len(e["parametros"]), 8):  # FECHAD of each row
+                                self.assertGreaterEqual(str(e["parametros"][i]["valor"])[:10], fd)
+
+                    local = os.path.join(carpeta, "local-%s.pdf" % nombre)
+                    estado, _, err, _ = corre(config, "--ejecutar", nombre, "--comparar", comparar, "--salida", local,
+                                              "@Server=sqlite;@DbName=%s;@Usuario=ana;@Password=%s;" % (base, CLAVE))
+                    self.assertEqual(estado, 0, err)
+                    texto = texto_pdf(pdf)
+                    for fecha in anterior:  # the report names the earlier range
+                        self.assertIn("/".join(reversed(fecha.split("-"))), texto)
+                    self.assertEqual(texto, texto_pdf(local))
+        finally:
+            servidor.detiene()
 
 if __name__ == "__main__":
     unittest.main()
