@@ -205,59 +205,9 @@ bool tomaClaveEntrada(const OrdenLote& orden) {
     Sesion::estableceClaveAparte(clave);
     return true;
 }
-}  // namespace
 
-bool analizaArgumentos(int argc, char** argv, OrdenLote& orden, QString& mensaje) {
-    QStringList resto;
-    auto fijaModo = [&](OrdenLote::Modo m, const QString& opcion) {
-        if (orden.modo != OrdenLote::Ventana && orden.modo != m) {
-            mensaje = QStringLiteral("la opción %1 no se combina con las anteriores.").arg(opcion);
-            return false;
-        }
-        orden.modo = m;
-        return true;
-    };
-    bool conSalida = false;
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == QLatin1String("--ejecutar")) {
-            if (i + 1 >= argc || QString::fromLocal8Bit(argv[i + 1]).trimmed().isEmpty()) {
-                mensaje = QStringLiteral("falta el nombre del ranking después de --ejecutar.");
-                return false;
-            }
-            if (!fijaModo(OrdenLote::Ejecutar, a)) return false;
-            orden.nombre = QString::fromLocal8Bit(argv[++i]);
-        } else if (a == QLatin1String("--salida")) {
-            if (i + 1 >= argc) {
-                mensaje = QStringLiteral("falta el archivo después de --salida.");
-                return false;
-            }
-            orden.salida = QString::fromLocal8Bit(argv[++i]);
-            conSalida = true;
-        } else if (a == QLatin1String("--comparar")) {
-            if (!leeComparar(i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString(), orden, mensaje)) return false;
-        } else if (a == QLatin1String("--detalle")) {
-            if (i + 1 >= argc || QString::fromLocal8Bit(argv[i + 1]).trimmed().isEmpty()) {
-                mensaje = QStringLiteral("falta el código del grupo después de --detalle.");
-                return false;
-            }
-            orden.detalle = QString::fromLocal8Bit(argv[++i]);
-            orden.conDetalle = true;
-        } else if (a == QLatin1String("--clave-stdin")) {
-            orden.claveEntrada = true;
-        } else if (a == QLatin1String("--listar")) {
-            if (!fijaModo(OrdenLote::Listar, a)) return false;
-        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            if (!fijaModo(OrdenLote::Ayuda, a)) return false;
-        } else if (a == QLatin1String("--version")) {
-            if (!fijaModo(OrdenLote::Version, a)) return false;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            mensaje = QStringLiteral("opción desconocida: %1").arg(a);
-            return false;
-        } else {
-            resto << a;
-        }
-    }
+// What the options given ask, checked together once every option is read.
+bool compruebaCombinaciones(OrdenLote& orden, bool conSalida, const QStringList& resto, QString& mensaje) {
     if (conSalida) {
         if (orden.modo != OrdenLote::Ejecutar) {
             mensaje = QStringLiteral("--salida solo se usa con --ejecutar.");
@@ -280,6 +230,58 @@ bool analizaArgumentos(int argc, char** argv, OrdenLote& orden, QString& mensaje
     }
     orden.lineaComando = resto.join(u' ');
     return claveEntradaAdmitida(orden, mensaje);
+}
+}  // namespace
+
+bool analizaArgumentos(int argc, char** argv, OrdenLote& orden, QString& mensaje) {
+    QStringList resto;
+    auto fijaModo = [&](OrdenLote::Modo m, const QString& opcion) {
+        if (orden.modo != OrdenLote::Ventana && orden.modo != m) {
+            mensaje = QStringLiteral("la opción %1 no se combina con las anteriores.").arg(opcion);
+            return false;
+        }
+        orden.modo = m;
+        return true;
+    };
+    // The value after the option at i (moving i onto it); `falta` is the
+    // message when there is none (or only blanks, unless `admiteBlanco`).
+    auto valor = [&](int& i, const QString& falta, bool admiteBlanco, QString& v) {
+        if (i + 1 >= argc || (!admiteBlanco && QString::fromLocal8Bit(argv[i + 1]).trimmed().isEmpty())) {
+            mensaje = falta;
+            return false;
+        }
+        v = QString::fromLocal8Bit(argv[++i]);
+        return true;
+    };
+    bool conSalida = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        bool bien = true;
+        if (a == QLatin1String("--ejecutar"))
+            bien = valor(i, QStringLiteral("falta el nombre del ranking después de --ejecutar."), false, orden.nombre) &&
+                   fijaModo(OrdenLote::Ejecutar, a);
+        else if (a == QLatin1String("--salida"))
+            bien = conSalida = valor(i, QStringLiteral("falta el archivo después de --salida."), true, orden.salida);
+        else if (a == QLatin1String("--comparar"))
+            bien = leeComparar(i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString(), orden, mensaje);
+        else if (a == QLatin1String("--detalle"))
+            bien = orden.conDetalle = valor(i, QStringLiteral("falta el código del grupo después de --detalle."), false, orden.detalle);
+        else if (a == QLatin1String("--clave-stdin"))
+            orden.claveEntrada = true;
+        else if (a == QLatin1String("--listar"))
+            bien = fijaModo(OrdenLote::Listar, a);
+        else if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            bien = fijaModo(OrdenLote::Ayuda, a);
+        else if (a == QLatin1String("--version"))
+            bien = fijaModo(OrdenLote::Version, a);
+        else if (a.startsWith(QLatin1String("--"))) {
+            mensaje = QStringLiteral("opción desconocida: %1").arg(a);
+            bien = false;
+        } else
+            resto << a;
+        if (!bien) return false;
+    }
+    return compruebaCombinaciones(orden, conSalida, resto, mensaje);
 }
 
 int ejecutaLote(int argc, char** argv, const OrdenLote& orden, const QString& carpeta) {
