@@ -18,6 +18,7 @@ void guardaEjemplos(AccesoDatos& ad) {
         int periodicidad, grafico;
         const char* agrupar;
         const char* comprobantes;
+        int comparar = 0;  // "Comparar con": 0 Nada, 1 Período anterior, 2 Mismo período del año anterior
     };
     const Definicion definiciones[] = {
         {"VENTAS MENSUAL", "4.1", "4.9", {2025, 1, 1}, {2025, 12, 31}, 3, 0, "Cuenta", "'FC','NC','ND'"},
@@ -26,15 +27,20 @@ void guardaEjemplos(AccesoDatos& ad) {
         {"CAJA ENERO", "1.1.01", "1.1.01.999", {2025, 1, 1}, {2025, 1, 31}, 0, 1, "Cuenta",
          "'DB','FC','FP','OP','RC','AS'"},
         {"RESULTADOS SEM", "4.1", "5.9", {2025, 1, 1}, {2025, 12, 31}, 5, 3, "Cuenta", "'AS','FC','FP','LS','NC','ND'"},
+        // The second half of the year against the first: totals per group as
+        // bars beside the earlier ones, and who rose or fell.
+        {"VENTAS JUL-DIC", "4.1", "4.9", {2025, 7, 1}, {2025, 12, 31}, 3, 5, "Cuenta", "'FC','NC','ND'", 1},
+        // Each seller's place month by month.
+        {"PUESTOS VENDEDORES", "4.1", "4.9", {2025, 1, 1}, {2025, 12, 31}, 3, 6, "Vendedor", "'FC','NC','ND'"},
     };
     for (const Definicion& d : definiciones) {
         ad.Ejecuta(QStringLiteral("DELETE FROM MA_ESTADISTICACTA WHERE NOMBRE = ?"), {QString::fromUtf8(d.nombre)});
         ad.Ejecuta(QStringLiteral("INSERT INTO MA_ESTADISTICACTA (NOMBRE, TipoGrafico, FECHAD, FECHAH, PERIODICIDAD, "
-                                  "CuentaD, CuentaH, Comprobantes, Ranking, Agrupar, EsRanking) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 1)"),
+                                  "CuentaD, CuentaH, Comprobantes, Ranking, Agrupar, EsRanking, Comparar) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 1, ?)"),
                    {QString::fromUtf8(d.nombre), d.grafico, d.desde, d.hasta, d.periodicidad,
                     QString::fromUtf8(d.cuentaD), QString::fromUtf8(d.cuentaH), QString::fromUtf8(d.comprobantes),
-                    QString::fromUtf8(d.agrupar)});
+                    QString::fromUtf8(d.agrupar), d.comparar});
     }
 }
 

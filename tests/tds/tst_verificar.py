@@ -2,7 +2,7 @@
 """The on-site check, here against our TDS test server on loopback with an
 EMPTY database: crear-demo builds the demo on it through the program's own
 connection (Qt ODBC -> unixODBC -> FreeTDS), and scripts/verificar-servidor
-finds the five sample rankings equal on the server and on the embedded engine.
+finds the seven sample rankings equal on the server and on the embedded engine.
 The steps run in order on one server: a build that fails half-way, the check,
 a build refused on a database that has the tables, the check with --forzar,
 and a refused login.
@@ -76,8 +76,8 @@ class TstVerificar(unittest.TestCase):
                                              *opciones)
         print("verificar-servidor %s: %.1f s" % (" ".join(opciones), time.monotonic() - inicio), file=sys.stderr)
         self.assertEqual(estado, 0, salida)
-        self.assertEqual(salida.strip().splitlines()[-1], "5 passed, 0 failed", salida)
-        self.assertEqual(len(re.findall(r"^[A-Z ]+: correcto \(", salida, re.M)), 5, salida)
+        self.assertEqual(salida.strip().splitlines()[-1], "7 passed, 0 failed", salida)
+        self.assertEqual(len(re.findall(r"^[A-Z -]+: correcto \(", salida, re.M)), 7, salida)
         return eventos
 
     def test_1_un_fallo_no_deja_nada(self):
