@@ -3,28 +3,15 @@
 #include "SalidaComun.h"
 #include "base/ErrorRC.h"
 #include "base/Fechas.h"
-#include "base/Plataforma.h"
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
-#include <QTemporaryFile>
-#include <cstdio>
+#include "EstiloXlsx.h"
 #include <xlsxwriter.h>
 
 namespace SalidaDetalle {
 namespace {
-
-// A CSV field: quoted when it holds the separator, a quote or a line break;
-// a text that a spreadsheet would take for a formula starts with an apostrophe.
-QString campo(QString t) {
-    static const QString inicioDeFormula = QStringLiteral("=+-@\t\r");
-    if (!t.isEmpty() && inicioDeFormula.contains(t.front())) t.prepend(u'\'');
-    if (t.contains(u';') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
-        t = u'"' + t.replace(u'"', QStringLiteral("\"\"")) + u'"';
-    return t;
-}
 
 constexpr qsizetype ColumnaImporte = 5;  // in columnasDetalle()
 
@@ -43,7 +30,7 @@ void escribeCsv(const DetalleGrupo& d, QIODevice& salida) {
     const auto linea = [&](const QStringList& c) {
         // Amounts are numbers, never taken for formulas: written as they are.
         QStringList campos;
-        for (qsizetype i = 0; i < c.size(); ++i) campos << (i == ColumnaImporte ? c[i] : campo(c[i]));
+        for (qsizetype i = 0; i < c.size(); ++i) campos << (i == ColumnaImporte ? c[i] : SalidaReporte::campoCsv(c[i]));
         salida.write((campos.join(u';') + QStringLiteral("\r\n")).toUtf8());
     };
     salida.write("\xEF\xBB\xBF");
@@ -76,21 +63,11 @@ Formatos creaFormatos(lxw_workbook* libro) {
     format_set_font_size(f.titulo, 13);
     format_set_font_color(f.titulo, 0x34495E);
     format_set_font_color(f.nota, 0x5F6B7A);
-    for (lxw_format* c : {f.columna, f.columnaImporte}) {
-        format_set_bold(c);
-        format_set_font_color(c, LXW_COLOR_WHITE);
-        format_set_bg_color(c, 0x34495E);
-        format_set_pattern(c, LXW_PATTERN_SOLID);
-    }
+    for (lxw_format* c : {f.columna, f.columnaImporte}) EstiloXlsx::tituloColumna(c);
     format_set_align(f.columnaImporte, LXW_ALIGN_RIGHT);
     format_set_num_format(f.fecha, "dd/mm/yyyy");
     format_set_num_format(f.importe, "#,##0.00");
-    for (lxw_format* t : {f.total, f.totalImporte}) {
-        format_set_bold(t);
-        format_set_top(t, LXW_BORDER_THIN);
-        format_set_bg_color(t, 0xE2E7EE);
-        format_set_pattern(t, LXW_PATTERN_SOLID);
-    }
+    for (lxw_format* t : {f.total, f.totalImporte}) EstiloXlsx::lineaTotal(t);
     format_set_num_format(f.totalImporte, "#,##0.00");
     return f;
 }
@@ -151,30 +128,14 @@ QByteArray textoCsv(const DetalleGrupo& d) {
 }
 
 void csv(const DetalleGrupo& d, const QString& ruta) {
-    SalidaReporte::exigeCarpeta(ruta);
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly)) SalidaReporte::noSeEscribe(ruta, f.errorString());
-    escribeCsv(d, f);
-    if (!f.commit()) SalidaReporte::noSeEscribe(ruta, f.errorString());
+    SalidaReporte::guardaEntero(ruta, [&](QIODevice& f) { escribeCsv(d, f); });
 }
 
 void xlsx(const DetalleGrupo& d, const QString& ruta) {
-    SalidaReporte::exigeCarpeta(ruta);
     // A sheet holds 1,048,576 rows: the lines, the title and the total must fit.
     if (d.lineas.size() > 1048576 - 8)
         SalidaReporte::noSeEscribe(ruta, QStringLiteral("hay más líneas que filas en una hoja"));
-    QTemporaryFile temporal(ruta + QStringLiteral(".XXXXXX"));
-    temporal.setAutoRemove(false);
-    if (!temporal.open()) SalidaReporte::noSeEscribe(ruta, temporal.errorString());
-    const QString parcial = temporal.fileName();
-    temporal.close();
-    const QString motivo = escribeLibro(d, parcial);
-    const auto permisos = QFileInfo::exists(ruta) ? QFile::permissions(ruta) : Plataforma::permisosArchivoNuevo();
-    if (!motivo.isEmpty() || !QFile::setPermissions(parcial, permisos) ||
-        std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(ruta).constData()) != 0) {
-        QFile::remove(parcial);
-        SalidaReporte::noSeEscribe(ruta, motivo);
-    }
+    SalidaReporte::guardaAlLado(ruta, [&](const QString& parcial) { return escribeLibro(d, parcial); });
 }
 
 void guarda(const DetalleGrupo& d, const QString& ruta) {

@@ -34,17 +34,6 @@ QPageLayout hoja() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0));
 }
 
-// A text cell. One that starts like a formula (= + - @, or a tab or carriage
-// return before one) would be evaluated by a spreadsheet: an apostrophe in
-// front keeps it text. Amounts never go through here: they stay numbers.
-QString campo(QString t) {
-    static const QString inicioDeFormula = QStringLiteral("=+-@\t\r");
-    if (!t.isEmpty() && inicioDeFormula.contains(t.front())) t.prepend(u'\'');
-    if (t.contains(u';') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
-        t = u'"' + t.replace(u'"', QStringLiteral("\"\"")) + u'"';
-    return t;
-}
-
 // Decimal comma, no thousands mark: what a spreadsheet in Spanish reads as a number.
 // Two decimals with a decimal comma and no thousands mark (rounded half away
 // from zero), written by hand: a daily ranking has one per group and day.
@@ -156,7 +145,7 @@ void escribeCsv(const DatosReporte& d, QIODevice& salida) {
     QStringList fechasPeriodo;
     for (const PeriodoReporte& p : d.periodos) fechasPeriodo << fecha(p.desde) + u';' + fecha(p.hasta);
     for (const GrupoReporte& g : d.grupos) {
-        const QString cabeza = campo(g.codigo) + u';' + campo(g.detalle) + u';';
+        const QString cabeza = campoCsv(g.codigo) + u';' + campoCsv(g.detalle) + u';';
         const QString total = importe(g.total);
         for (qsizetype p = 0; p < d.periodos.size(); ++p)
             linea(cabeza + fechasPeriodo[p] + u';' + importe(g.importes[p]) + u';' + total);
@@ -176,10 +165,6 @@ QByteArray textoCsv(const DatosReporte& d) {
 }
 
 void csv(const DatosReporte& datos, const QString& ruta) {
-    exigeCarpeta(ruta);
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly)) noSeEscribe(ruta, f.errorString());
-    escribeCsv(datos, f);
-    if (!f.commit()) noSeEscribe(ruta, f.errorString());
+    guardaEntero(ruta, [&](QIODevice& f) { escribeCsv(datos, f); });
 }
 }  // namespace SalidaReporte

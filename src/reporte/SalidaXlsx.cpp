@@ -1,14 +1,12 @@
 // The report as a spreadsheet (XLSX), written with libxlsxwriter.
 #include "ColumnasReporte.h"
 #include "SalidaComun.h"
-#include "base/Plataforma.h"
 #include "SalidaReporte.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
-#include <cstdio>
+#include "EstiloXlsx.h"
 #include <xlsxwriter.h>
 
 namespace SalidaReporte {
@@ -33,22 +31,12 @@ Formatos creaFormatos(lxw_workbook* libro) {
     format_set_font_color(f.nombre, 0x34495E);
     format_set_font_color(f.titulo, 0x5F6B7A);
     format_set_font_color(f.parametro, 0x1E1E1E);
-    for (lxw_format* c : {f.columna, f.columnaImporte}) {
-        format_set_bold(c);
-        format_set_font_color(c, LXW_COLOR_WHITE);
-        format_set_bg_color(c, 0x34495E);
-        format_set_pattern(c, LXW_PATTERN_SOLID);
-    }
+    for (lxw_format* c : {f.columna, f.columnaImporte}) EstiloXlsx::tituloColumna(c);
     format_set_align(f.columnaImporte, LXW_ALIGN_RIGHT);
     format_set_num_format(f.importe, FormatoImporte);
     format_set_num_format(f.porcentaje, FormatoPorcentaje);
     format_set_align(f.centrado, LXW_ALIGN_CENTER);
-    for (lxw_format* t : {f.total, f.totalImporte, f.totalPorcentaje, f.totalCentrado}) {
-        format_set_bold(t);
-        format_set_top(t, LXW_BORDER_THIN);
-        format_set_bg_color(t, 0xE2E7EE);
-        format_set_pattern(t, LXW_PATTERN_SOLID);
-    }
+    for (lxw_format* t : {f.total, f.totalImporte, f.totalPorcentaje, f.totalCentrado}) EstiloXlsx::lineaTotal(t);
     format_set_num_format(f.totalImporte, FormatoImporte);
     format_set_num_format(f.totalPorcentaje, FormatoPorcentaje);
     format_set_align(f.totalCentrado, LXW_ALIGN_CENTER);
@@ -199,11 +187,6 @@ QString escribeLibro(const DatosReporte& d, const QString& ruta) {
     return e == LXW_NO_ERROR ? QString() : QStringLiteral("error %1 al escribir la hoja de cálculo").arg(int(e));
 }
 
-// The permissions a new file gets (those of the file it replaces, if any).
-QFileDevice::Permissions permisosDe(const QString& ruta) {
-    if (QFileInfo::exists(ruta)) return QFile::permissions(ruta);
-    return Plataforma::permisosArchivoNuevo();
-}
 }  // namespace
 
 QString nombreHoja(const QString& nombre) {
@@ -223,18 +206,6 @@ QString nombreHoja(const QString& nombre) {
 void xlsx(const DatosReporte& datos, const QString& ruta) {
     exigeCarpeta(ruta);
     if (datos.periodos.size() > 16000) noSeEscribe(ruta, QStringLiteral("hay más períodos que columnas en una hoja"));
-    // Written beside the target under a name of its own and renamed into
-    // place when complete: a failed write leaves the previous file as it was.
-    QTemporaryFile temporal(ruta + QStringLiteral(".XXXXXX"));
-    temporal.setAutoRemove(false);
-    if (!temporal.open()) noSeEscribe(ruta, temporal.errorString());
-    const QString parcial = temporal.fileName();
-    temporal.close();
-    const QString motivo = escribeLibro(datos, parcial);
-    if (!motivo.isEmpty() || !QFile::setPermissions(parcial, permisosDe(ruta)) ||
-        std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(ruta).constData()) != 0) {
-        QFile::remove(parcial);
-        noSeEscribe(ruta, motivo);
-    }
+    guardaAlLado(ruta, [&](const QString& parcial) { return escribeLibro(datos, parcial); });
 }
 }  // namespace SalidaReporte
