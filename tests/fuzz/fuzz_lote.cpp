@@ -25,7 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
     if (!orden.salida.isEmpty()) {
         FUZZ_EXIGE(orden.modo == OrdenLote::Ejecutar, orden.salida);
         const QString ext = QFileInfo(orden.salida).suffix().toLower();
-        FUZZ_EXIGE(ext == QLatin1String("pdf") || ext == QLatin1String("png") || ext == QLatin1String("csv"), orden.salida);
+        FUZZ_EXIGE(ext == QLatin1String("pdf") || ext == QLatin1String("png") || ext == QLatin1String("csv") ||
+                       ext == QLatin1String("xlsx"),
+                   orden.salida);
     }
+    // A group's detail goes with a run, to a .csv or .xlsx file, for a group named.
+    if (orden.conDetalle) {
+        FUZZ_EXIGE(orden.modo == OrdenLote::Ejecutar && !orden.detalle.trimmed().isEmpty(), orden.detalle);
+        const QString ext = QFileInfo(orden.salida).suffix().toLower();
+        FUZZ_EXIGE(ext == QLatin1String("csv") || ext == QLatin1String("xlsx"), orden.salida);
+    }
+    if (orden.comparar) FUZZ_EXIGE(orden.modo == OrdenLote::Ejecutar, QStringLiteral("--comparar sin --ejecutar aceptado"));
     return 0;
 }
