@@ -7,6 +7,7 @@
 #include "ranking/RangoAnterior.h"
 #include "ranking/SQLiteDirecto.h"
 #include "base/Fechas.h"
+#include "datos/AccesoDatos.h"
 #include <QTest>
 
 namespace {
@@ -30,8 +31,8 @@ QString texto(const QHash<QString, Moneda>& h) {
 // A journal around the first quarter of 2025: lines in it, in the quarter
 // before and in the same quarter of 2024, and around their edges the lines a
 // comparison must leave out (a voucher type not chosen, a summary line, an
-// account out of range, the day before, a time of day on the last day).
-// Seller 0009 has lines in 2024 only.
+// account out of range, the day before, a time of day on the last day of
+// either range). Seller 0009 has lines in 2024 only.
 void diario(BaseRanking& b) {
     b.cuenta("1101", "Caja");
     b.cuenta("1102", "Banco");
@@ -50,6 +51,7 @@ void diario(BaseRanking& b) {
         {"1101", "2024-12-10 10:00:00", "D", "3", "0001", "A1", 0},   // a time of day
         {"1102", "2024-12-31", "D", "7", "0009", "A1", 0},             // the last day
         {"1102", "2024-12-31 10:00:00", "D", "1000", "0009", "A1", 0}, // after the last day
+        {"1102", "2024-12-31 T", "D", "3000", "0009", "A1", 0},        // after the last day as text
         {"1101", "2024-01-01", "D", "11", "0001", "A1", 0},
         {"1102", "2024-02-29", "D", "13", "0009", "A1", 0},
         {"1102", "2024-03-31", "D", "17", "0002", "A1", 0},
@@ -57,6 +59,8 @@ void diario(BaseRanking& b) {
         {"1101", "2025-01-15", "D", "20", "0001", "A1", 0},
         {"1101", "2025-02-10", "H", "8", "0001", "A1", 0},
         {"1102", "2025-03-31", "H", "5", "0002", "A1", 0},
+        {"1102", "2024-03-31 10:00:00", "D", "2000", "0002", "A1", 0},  // after the last day a year before
+        {"1101", "2025-03-31 10:00:00", "D", "4000", "0001", "A1", 0},  // after the chosen range's last day
     };
     for (const L& l : lineas)
         b.linea(QLatin1String(l.cuenta), QLatin1String(l.fecha), QLatin1String(l.lado), QLatin1String(l.importe),
@@ -78,6 +82,15 @@ QHash<QString, Moneda> totalesEscritos(const QList<BaseRanking::Fila>& filas) {
     return r;
 }
 
+// Lines without a seller long before and long after the others: the journal
+// spans decades, so a run over a quarter or two follows the (Cuenta, FECHA)
+// index instead of reading the whole table.
+void diarioLejano(BaseRanking& b) {
+    b.linea("1101", "1990-01-01", "D", "1");
+    diario(b);
+    b.linea("1101", "2060-12-31", "D", "1");
+}
+
 struct VuelveDirecto {
     ~VuelveDirecto() { SentenciaSQLite::permite(true); }
 };
@@ -90,6 +103,8 @@ private Q_SLOTS:
     void rangoAnterior();
     void totalesComoCorridaDelRango_data();
     void totalesComoCorridaDelRango();
+    void unaLecturaDelDiario_data();
+    void unaLecturaDelDiario();
     void cancelarDuranteLaComparacion_data();
     void cancelarDuranteLaComparacion();
     void fallaDeLaComparacion_data();
@@ -163,28 +178,71 @@ void TstComparacion::totalesComoCorridaDelRango_data() {
     QTest::addColumn<int>("periodicidad");
     QTest::addColumn<QString>("grupo");
     QTest::addColumn<bool>("directo");    // the embedded engine's own passes, or Qt's driver
+    QTest::addColumn<bool>("lejano");     // the journal spans decades (the index, not the whole table)
+    QTest::addColumn<QString>("desde");
+    QTest::addColumn<QString>("hasta");
     QTest::addColumn<QString>("rango");
     QTest::addColumn<QStringList>("totales");
     const int ant = int(Comparar::PeriodoAnterior), anio = int(Comparar::AnioAnterior);
+    const int mensual = Periodos::Mensual, diario = Periodos::Diario;
     const QString cuenta = QStringLiteral("Cuenta"), vendedor = QStringLiteral("Vendedor");
+    const QString d = QStringLiteral("1/1/2025"), h = QStringLiteral("31/3/2025");
     // The time of day on 10/12 counts monthly, never daily; daily starts on 3/10.
-    QTest::newRow("anterior, mensual, cuenta") << ant << int(Periodos::Mensual) << cuenta << true
+    QTest::newRow("anterior, mensual, cuenta") << ant << mensual << cuenta << true << false << d << h
                                                << "01/10/2024-31/12/2024" << QStringList{"1101=153", "1102=-23"};
-    QTest::newRow("anterior, diario, cuenta") << ant << int(Periodos::Diario) << cuenta << true
+    QTest::newRow("anterior, diario, cuenta") << ant << diario << cuenta << true << false << d << h
                                               << "03/10/2024-31/12/2024" << QStringList{"1101=50", "1102=-23"};
-    QTest::newRow("anterior, mensual, vendedor") << ant << int(Periodos::Mensual) << vendedor << true
+    QTest::newRow("anterior, mensual, vendedor") << ant << mensual << vendedor << true << false << d << h
                                                  << "01/10/2024-31/12/2024"
                                                  << QStringList{"0001=153", "0002=-30", "0009=7"};
-    QTest::newRow("anterior, diario, vendedor") << ant << int(Periodos::Diario) << vendedor << true
+    QTest::newRow("anterior, diario, vendedor") << ant << diario << vendedor << true << false << d << h
                                                 << "03/10/2024-31/12/2024" << QStringList{"0001=50", "0002=-30", "0009=7"};
-    QTest::newRow("año, mensual, cuenta") << anio << int(Periodos::Mensual) << cuenta << true
+    // A gap of nine months between the ranges; 31/3/2024 at 10:00 is after the earlier range.
+    QTest::newRow("año, mensual, cuenta") << anio << mensual << cuenta << true << false << d << h
                                           << "01/01/2024-31/03/2024" << QStringList{"1101=11", "1102=30"};
-    QTest::newRow("año, mensual, vendedor") << anio << int(Periodos::Mensual) << vendedor << true
+    QTest::newRow("año, mensual, vendedor") << anio << mensual << vendedor << true << false << d << h
                                             << "01/01/2024-31/03/2024" << QStringList{"0001=11", "0002=17", "0009=13"};
-    QTest::newRow("anterior, mensual, cuenta, Qt") << ant << int(Periodos::Mensual) << cuenta << false
+    QTest::newRow("anterior, mensual, cuenta, Qt") << ant << mensual << cuenta << false << false << d << h
                                                    << "01/10/2024-31/12/2024" << QStringList{"1101=153", "1102=-23"};
-    QTest::newRow("año, diario, vendedor, Qt") << anio << int(Periodos::Diario) << vendedor << false
+    QTest::newRow("año, diario, vendedor, Qt") << anio << diario << vendedor << false << false << d << h
                                                << "01/01/2024-31/03/2024" << QStringList{"0001=11", "0002=17", "0009=13"};
+    // Following the index: ranges that meet, and ranges with a gap.
+    QTest::newRow("anterior, mensual, cuenta, índice") << ant << mensual << cuenta << true << true << d << h
+                                                       << "01/10/2024-31/12/2024" << QStringList{"1101=153", "1102=-23"};
+    QTest::newRow("anterior, diario, cuenta, índice, Qt") << ant << diario << cuenta << false << true << d << h
+                                                          << "03/10/2024-31/12/2024" << QStringList{"1101=50", "1102=-23"};
+    QTest::newRow("año, mensual, cuenta, índice") << anio << mensual << cuenta << true << true << d << h
+                                                  << "01/01/2024-31/03/2024" << QStringList{"1101=11", "1102=30"};
+    QTest::newRow("año, mensual, vendedor, diario lejano") << anio << mensual << vendedor << true << true << d << h
+                                                           << "01/01/2024-31/03/2024"
+                                                           << QStringList{"0001=11", "0002=17", "0009=13"};
+    // Fifteen months a year back: the ranges overlap (January to March 2024
+    // is in both; 31/3/2024 at 10:00 counts in the chosen range only).
+    const QString d15 = QStringLiteral("1/1/2024");
+    QTest::newRow("año, 15 meses, cuenta") << anio << mensual << cuenta << true << false << d15 << h
+                                           << "01/01/2023-31/03/2024" << QStringList{"1101=11", "1102=30"};
+    QTest::newRow("año, 15 meses, vendedor") << anio << mensual << vendedor << true << false << d15 << h
+                                             << "01/01/2023-31/03/2024" << QStringList{"0001=11", "0002=17", "0009=13"};
+    QTest::newRow("año, 15 meses, diario, vendedor, Qt") << anio << diario << vendedor << false << false << d15 << h
+                                                         << "01/01/2023-31/03/2024"
+                                                         << QStringList{"0001=11", "0002=17", "0009=13"};
+    // Ranges the journal covers in part: the chosen range runs past its last
+    // line (31/3/2025 at 10:00 is no longer on a last day), the earlier one
+    // holds 31/12/2024 at 10:00 and "2024-12-31 T" away from its last day;
+    // or the earlier range lies before the journal.
+    const QString dMar = QStringLiteral("1/3/2025"), hMay = QStringLiteral("31/5/2025");
+    QTest::newRow("anterior, más allá del diario, cuenta") << ant << mensual << cuenta << true << false << dMar << hMay
+                                                            << "01/12/2024-28/02/2025"
+                                                            << QStringList{"1101=15", "1102=4007"};
+    QTest::newRow("anterior, más allá del diario, vendedor") << ant << mensual << vendedor << true << false << dMar
+                                                              << hMay << "01/12/2024-28/02/2025"
+                                                              << QStringList{"0001=15", "0009=4007"};
+    QTest::newRow("anterior, antes del diario, cuenta") << ant << mensual << cuenta << true << false << d15
+                                                         << QStringLiteral("31/3/2024") << "01/10/2023-31/12/2023"
+                                                         << QStringList{};
+    QTest::newRow("anterior, antes del diario, vendedor, Qt") << ant << diario << vendedor << false << false << d15
+                                                               << QStringLiteral("31/3/2024")
+                                                               << "02/10/2023-31/12/2023" << QStringList{};
 }
 
 void TstComparacion::totalesComoCorridaDelRango() {
@@ -192,18 +250,28 @@ void TstComparacion::totalesComoCorridaDelRango() {
     QFETCH(int, periodicidad);
     QFETCH(QString, grupo);
     QFETCH(bool, directo);
+    QFETCH(bool, lejano);
+    QFETCH(QString, desde);
+    QFETCH(QString, hasta);
     QFETCH(QString, rango);
     QFETCH(QStringList, totales);
     VuelveDirecto vuelve;
     SentenciaSQLite::permite(directo);
     BaseRanking b;
-    diario(b);
+    if (lejano) diarioLejano(b);
+    else diario(b);
+    const auto corrida = [&](Comparar comparar) {
+        ParametrosCorrida p = primerTrimestre(periodicidad, grupo, comparar);
+        p.fechaD = desde;
+        p.fechaH = hasta;
+        return p;
+    };
 
-    const ResultadoCorrida sin = b.corre(primerTrimestre(periodicidad, grupo, Comparar::Nada));
+    const ResultadoCorrida sin = b.corre(corrida(Comparar::Nada));
     QVERIFY(!sin.anteriores.activa());
     const auto filasSin = b.filas();
 
-    const ResultadoCorrida r = b.corre(primerTrimestre(periodicidad, grupo, compararDeEntero(tipo)));
+    const ResultadoCorrida r = b.corre(corrida(compararDeEntero(tipo)));
     QCOMPARE(int(r.fin), int(FinCorrida::Completa));
     QVERIFY2(b.guion.limpio(), qPrintable(b.guion.inesperados.join(u'\n')));
     QCOMPARE(int(r.anteriores.tipo), tipo);
@@ -217,12 +285,12 @@ void TstComparacion::totalesComoCorridaDelRango() {
         QCOMPARE(filasCon[i].grupo, filasSin[i].grupo);
         QCOMPARE(filasCon[i].desde, filasSin[i].desde);
         QCOMPARE(filasCon[i].importe, filasSin[i].importe);
-        QVERIFY(filasCon[i].desde >= QDate(2025, 1, 1));
+        QVERIFY(filasCon[i].desde >= f(desde));
     }
 
     // A run over the earlier range itself writes the same totals (zero for
     // the groups the comparison leaves out).
-    ParametrosCorrida p = primerTrimestre(periodicidad, grupo, Comparar::Nada);
+    ParametrosCorrida p = corrida(Comparar::Nada);
     p.fechaD = Fechas::textoCorto(r.anteriores.desde);
     p.fechaH = Fechas::textoCorto(r.anteriores.hasta);
     QCOMPARE(int(b.corre(p).fin), int(FinCorrida::Completa));
@@ -231,6 +299,30 @@ void TstComparacion::totalesComoCorridaDelRango() {
     for (auto it = escritos.cbegin(); it != escritos.cend(); ++it)
         QCOMPARE(r.anteriores.totales.value(it.key()), it.value());
     for (const QString& g : r.anteriores.totales.keys()) QVERIFY2(escritos.contains(g), qPrintable(g));
+}
+
+// Where the plain read goes through the whole journal table, the earlier
+// range rides on it: one read of MV_ASIENTOS for both ranges. (Through Qt's
+// driver the earlier range keeps a read of its own.)
+void TstComparacion::unaLecturaDelDiario_data() {
+    QTest::addColumn<QString>("grupo");
+    QTest::newRow("cuenta") << QStringLiteral("Cuenta");
+    QTest::newRow("vendedor") << QStringLiteral("Vendedor");
+}
+
+void TstComparacion::unaLecturaDelDiario() {
+    QFETCH(QString, grupo);
+    BaseRanking b;
+    diario(b);
+    const qint64 lineas = 15;  // a read of the whole table steps over (nearly) each of its 20 lines
+    RegistroSentencias registro(AccesoDatos::instancia(), QStringLiteral("MV_ASIENTOS"));
+    const ResultadoCorrida r = b.corre(primerTrimestre(Periodos::Mensual, grupo, Comparar::PeriodoAnterior));
+    QCOMPARE(int(r.fin), int(FinCorrida::Completa));
+    QVERIFY(r.anteriores.activa());
+    int lecturas = 0;
+    for (const auto& s : registro.sentencias())
+        if (s.pasosRecorrido >= lineas) ++lecturas;
+    QCOMPARE(lecturas, 1);
 }
 
 // A cancel asked while the earlier range is summed: answered Yes, the run
@@ -279,26 +371,36 @@ void TstComparacion::cancelarDuranteLaComparacion() {
 }
 
 // A sum beyond the money range in the earlier range only: the step fails
-// under "GeneraAuxiliar". Ignored, the run completes without a comparison;
-// abandoned, it ends naming the step, the chosen range's rows written.
+// under "GeneraAuxiliar", naming the group (also when the amounts' read
+// summed the earlier range). Ignored, the run completes without a
+// comparison; abandoned, it ends naming the step, the chosen range's rows
+// written.
 void TstComparacion::fallaDeLaComparacion_data() {
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<bool>("directo");
     QTest::addColumn<int>("respuesta");
-    QTest::newRow("ignorar") << int(Respuesta::Ignorar);
-    QTest::newRow("abandonar") << int(Respuesta::Abortar);
+    for (const char* g : {"Cuenta", "Vendedor"})
+        for (bool directo : {true, false})
+            for (int resp : {int(Respuesta::Ignorar), int(Respuesta::Abortar)})
+                QTest::addRow("%s %s %s", g, directo ? "directo" : "Qt", resp == Respuesta::Ignorar ? "ignorar" : "abandonar")
+                    << QString(g) << directo << resp;
 }
 
 void TstComparacion::fallaDeLaComparacion() {
+    QFETCH(QString, grupo);
+    QFETCH(bool, directo);
     QFETCH(int, respuesta);
+    VuelveDirecto vuelve;
+    SentenciaSQLite::permite(directo);
     BaseRanking b;
     diario(b);
-    b.linea("1101", "2024-11-01", "D", "900000000000000");
-    b.linea("1101", "2024-11-02", "D", "900000000000000");
+    b.linea("1101", "2024-11-01", "D", "900000000000000", QStringLiteral("0001"));
+    b.linea("1101", "2024-11-02", "D", "900000000000000", QStringLiteral("0001"));
     b.guion.error(respuesta, "GeneraAuxiliar");
-    const ResultadoCorrida r =
-        b.corre(primerTrimestre(Periodos::Mensual, QStringLiteral("Cuenta"), Comparar::PeriodoAnterior));
+    const ResultadoCorrida r = b.corre(primerTrimestre(Periodos::Mensual, grupo, Comparar::PeriodoAnterior));
     QVERIFY2(b.guion.limpio(), qPrintable(b.guion.inesperados.join(u'\n')));
     QCOMPARE(r.pasoFallido, QStringLiteral("sumar el período anterior"));
-    QVERIFY(r.error.contains(QStringLiteral("1101")));
+    QVERIFY(r.error.contains(grupo == QLatin1String("Cuenta") ? QStringLiteral("1101") : QStringLiteral("0001")));
     QVERIFY(!r.anteriores.activa());
     const auto fs = b.filas();
     QCOMPARE(fs.size(), 9);

@@ -98,43 +98,67 @@ int periodoDe(const Periodos::Asignador& asignador, const FechaLinea& f) {
 PeriodoLinea::PeriodoLinea(int periodicidad, const std::vector<Periodos::Periodo>& periodos)
     : asignador_(periodicidad, periodos) {}
 
+void PeriodoLinea::agregaAnterior(int periodicidad, const Periodos::Periodo& rango) {
+    anterior_.emplace(periodicidad, std::vector<Periodos::Periodo>{rango});
+    desdeAnterior_ = rango.desde.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    hastaAnterior_ = rango.hasta.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    hayTexto_ = hayUtf8_ = false;
+}
+
 bool PeriodoLinea::fecha(const QVariant& v) {
     if (v.typeId() != QMetaType::QString) {
         hayTexto_ = false;
-        periodo_ = periodoDe(asignador_, fechaDeValor(v));
-        return periodo_ >= 0;
+        const FechaLinea f = fechaDeValor(v);
+        periodo_ = periodoDe(asignador_, f);
+        enAnterior_ = anterior_ && periodoDe(*anterior_, f) >= 0;
+        return periodo_ >= 0 || enAnterior_;
     }
     const QString f = v.toString();
-    if (!hayTexto_ || f != texto_) {
-        texto_ = f;
-        hayTexto_ = true;
-        periodo_ = periodoDe(asignador_, fechaDeTexto(f));
-    }
-    return periodo_ >= 0;
+    if (!hayTexto_ || f != texto_) buscaTexto(f);
+    return periodo_ >= 0 || enAnterior_;
+}
+
+void PeriodoLinea::buscaTexto(const QString& f) {
+    texto_ = f;
+    hayTexto_ = true;
+    const FechaLinea fl = fechaDeTexto(f);
+    periodo_ = periodoDe(asignador_, fl);
+    enAnterior_ = anterior_ && periodoDe(*anterior_, fl) >= 0;
 }
 
 void PeriodoLinea::buscaUtf8(std::string_view f) {
     utf8_.assign(f);
     hayUtf8_ = true;
-    periodo_ = limitado_ && (f < desde_ || f > hasta_) ? -1 : periodoDe(asignador_, fechaDeUtf8(f));
+    const FechaLinea fl = fechaDeUtf8(f);
+    periodo_ = limitado_ && (f < desde_ || f > hasta_) ? -1 : periodoDe(asignador_, fl);
+    enAnterior_ = anterior_ && f >= desdeAnterior_ && f <= hastaAnterior_ && periodoDe(*anterior_, fl) >= 0;
 }
 
 Acumulador::Acumulador(const QStringList& grupos, const std::vector<Periodos::Periodo>& periodos, int periodicidad,
                        Agrupacion a, Motor m)
     : motor_(m), grupos_(grupos), periodos_(static_cast<qsizetype>(periodos.size())), periodo_(periodicidad, periodos),
       sumas_(static_cast<size_t>(grupos.size()) * periodos.size(), Moneda()) {
-    const qsizetype nPeriodos = static_cast<qsizetype>(periodos.size());
     for (qsizetype g = 0; g < grupos.size(); ++g) {
         const QString codigo = grupos.at(g).trimmed();
         const QString clave = a == Agrupacion::Cuenta ? Codigos::clave(codigo, m)
                                                       : Codigos::clave(Funciones::FormateaCodigo(codigo, 4), m);
-        porClave_[clave].push_back(g * nPeriodos);
+        porClave_[clave].push_back(g);
     }
 }
 
-void Acumulador::desborde(qsizetype primeraFila) const {
-    throw errorDesborde(grupos_.at(periodos_ > 0 ? primeraFila / periodos_ : 0));
+void Acumulador::agregaAnterior(int periodicidad, const Periodos::Periodo& rango) {
+    periodo_.agregaAnterior(periodicidad, rango);
+    anteriores_.assign(static_cast<size_t>(grupos_.size()), Moneda());
 }
+
+TotalesPasada Acumulador::anteriores() const {
+    TotalesPasada t;
+    t.totales = anteriores_;
+    if (desbordeAnterior_) t.error = errorDesborde(grupos_.at(*desbordeAnterior_));
+    return t;
+}
+
+void Acumulador::desborde(qsizetype grupo) const { throw errorDesborde(grupos_.at(grupo)); }
 
 void Acumulador::buscaClave(const QString& c) {
     clave_ = c;

@@ -11,12 +11,14 @@
 #include "ConsultasRanking.h"
 #include "FiltroDiario.h"
 #include "Periodos.h"
+#include "base/ErrorRC.h"
 #include "base/Moneda.h"
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,23 +37,42 @@ public:
         limitado_ = true;
         hayUtf8_ = false;
     }
+    // The earlier range of a comparison read in the same pass: one period
+    // under the run's periodicity (its own last day, its own time-of-day
+    // rule), and texts read as UTF-8 bytes limited to its ISO bounds byte by
+    // byte as the engine compares them. A line may fall in a period, in that
+    // range, in both (ranges that overlap) or in neither.
+    void agregaAnterior(int periodicidad, const Periodos::Periodo& rango);
+    // Whether the line falls in a period or in the earlier range.
     bool fecha(const QVariant& v);
     bool fechaUtf8(std::string_view f) {
         if (!hayUtf8_ || f != utf8_) buscaUtf8(f);
-        return periodo_ >= 0;
+        return periodo_ >= 0 || enAnterior_;
     }
     int periodo() const { return periodo_; }
+    bool enAnterior() const { return enAnterior_; }
 
 private:
     void buscaUtf8(std::string_view f);
+    void buscaTexto(const QString& f);
 
     const Periodos::Asignador asignador_;
     bool limitado_ = false;
     std::string desde_, hasta_;
+    std::optional<Periodos::Asignador> anterior_;
+    std::string desdeAnterior_, hastaAnterior_;
     bool hayTexto_ = false, hayUtf8_ = false;
     QString texto_;
     std::string utf8_;
     int periodo_ = -1;
+    bool enAnterior_ = false;
+};
+
+// The earlier range's totals a pass made beside the amounts: per group, or
+// the error of the group whose sum went beyond the money range first.
+struct TotalesPasada {
+    std::vector<Moneda> totales;
+    std::optional<ErrorRC> error;
 };
 
 class Acumulador {
@@ -64,6 +85,10 @@ public:
     // the run); asked once per distinct key.
     void limitaClaves(std::function<bool(std::string_view)> enRango) { enRango_ = std::move(enRango); }
     void limitaFechas(std::string desde, std::string hasta) { periodo_.limitaTexto(std::move(desde), std::move(hasta)); }
+    // Sums the earlier range of a comparison too, one total per group
+    // (PeriodoLinea::agregaAnterior). A sum there beyond the money range
+    // does not stop the pass: anteriores() tells it.
+    void agregaAnterior(int periodicidad, const Periodos::Periodo& rango);
 
     // The line's group key: false when the line belongs to no group.
     bool clave(const QString& c) {
@@ -79,21 +104,29 @@ public:
     bool fecha(const QVariant& v) { return periodo_.fecha(v); }
     bool fechaUtf8(std::string_view f) { return periodo_.fechaUtf8(f); }
     // The line's amount, into the rows of the key and the date just given
-    // (both accepted).
-    // A sum beyond the money range is an error naming the group.
+    // (both accepted), and into the earlier range's totals when it falls there.
+    // A sum beyond the money range in a period is an error naming the group.
     void suma(Moneda importe) {
-        for (qsizetype base : *filas_) {
-            try {
-                sumas_[static_cast<size_t>(base + periodo_.periodo())] += importe;
-            } catch (const DesbordeMoneda&) {
-                desborde(base);
+        const int periodo = periodo_.periodo();
+        for (qsizetype g : *filas_) {
+            if (periodo >= 0) {
+                try {
+                    sumas_[static_cast<size_t>(g * periodos_ + periodo)] += importe;
+                } catch (const DesbordeMoneda&) {
+                    desborde(g);
+                }
             }
+            if (periodo_.enAnterior()) sumaAnterior(g, importe);
         }
     }
     // The same for an amount the embedded engine converted to whole
     // ten-thousandths: it gives the type's extremes for a value beyond them.
     void sumaDiezmilesimos(std::int64_t v) {
-        if (v == INT64_MAX || v == INT64_MIN) desborde(filas_->front());
+        if (v == INT64_MAX || v == INT64_MIN) {
+            if (periodo_.periodo() >= 0) desborde(filas_->front());
+            if (!desbordeAnterior_) desbordeAnterior_ = filas_->front();
+            return;
+        }
         suma(Moneda::desdeDiezmilesimos(v));
     }
     // A driver value: beyond the money range, an error naming the group.
@@ -109,9 +142,19 @@ public:
 
     // The amounts summed, per row.
     std::vector<Moneda> sumas() && { return std::move(sumas_); }
+    // The earlier range's totals, per group (with agregaAnterior).
+    TotalesPasada anteriores() const;
 
 private:
-    [[noreturn]] void desborde(qsizetype primeraFila) const;
+    [[noreturn]] void desborde(qsizetype grupo) const;
+    void sumaAnterior(qsizetype g, Moneda importe) {
+        if (desbordeAnterior_) return;
+        try {
+            anteriores_[static_cast<size_t>(g)] += importe;
+        } catch (const DesbordeMoneda&) {
+            desbordeAnterior_ = g;
+        }
+    }
     void buscaClave(const QString& c);
     const std::vector<qsizetype>* buscaClaveUtf8(std::string_view c);
 
@@ -120,7 +163,9 @@ private:
     const qsizetype periodos_;
     PeriodoLinea periodo_;
     std::vector<Moneda> sumas_;
-    // Group key (Codigos::clave) -> first row of each group it belongs to.
+    std::vector<Moneda> anteriores_;             // per group
+    std::optional<qsizetype> desbordeAnterior_;  // the group of the first overflow there
+    // Group key (Codigos::clave) -> each group it belongs to.
     // Under "Cuenta" a line belongs to the account of its code; under
     // "Vendedor" to every group whose code, brought to width 4, is the
     // line's seller.

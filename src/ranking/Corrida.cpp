@@ -68,6 +68,7 @@
 #include "Codigos.h"
 #include "Vendedores.h"
 #include "Comprobantes.h"
+#include "RangoAnterior.h"
 #include "base/Fechas.h"
 #include "base/Funciones.h"
 #include "base/Interaccion.h"
@@ -302,6 +303,7 @@ void Corrida::leePeriodos() {
     desde_ = *d;
     hasta_ = *h;
     filas_.periodos = Periodos::calcula(p_.periodicidad, desde_, hasta_);
+    anterior_ = Periodos::rangoAnterior(p_.comparar, p_.periodicidad, desde_, hasta_);
 }
 
 void Corrida::leeComprobantes() {

@@ -1,25 +1,34 @@
 // The comparison step of a run ("Comparar con"): each group's total over the
-// earlier range (RangoAnterior.h), made by the same pass over the journal as
-// the chosen range's amounts, with the same rules: the same voucher types,
-// account and seller ranges, no summary lines, the same statement on the
-// server with the earlier dates. The earlier range is one period under the
-// ranking's own periodicity, so its date rules are the run's: a line with a
-// time of day counts as it would in a run over that range (never under
-// "Diario", not on the range's last day otherwise). So each total equals the
-// one a run over the earlier range itself writes.
+// earlier range (RangoAnterior.h), with the rules of the chosen range: the
+// same voucher types, account and seller ranges, no summary lines. The
+// earlier range is one period under the ranking's own periodicity, so its
+// date rules are the run's: a line with a time of day counts as it would in
+// a run over that range (never under "Diario", not on the range's last day
+// otherwise). So each total equals the one a run over the earlier range
+// itself writes.
+//
+// Where it can, the amounts' own read of the journal summed the earlier
+// range beside them (Movimientos.cpp: the plain read on the embedded engine
+// covering both ranges); the step then only hands each group of the run its
+// total. Otherwise it makes a pass of its own over the earlier range, as a
+// run over it alone: the groups listed again (under "Vendedor" the sellers
+// are those of any line within the seller range, whatever its date: the
+// same list), the same pass, on the server the same statement with the
+// earlier dates.
 //
 // Computed in memory only: AUX_EstadisticaCta keeps the chosen range's rows.
-// The groups are listed again for the earlier range, so under "Vendedor" a
-// seller found only there is compared too. A group whose total there is zero
-// (no lines, or lines that cancel out) is left out, as the report leaves out
-// groups without movement.
+// A group whose total there is zero (no lines, or lines that cancel out) is
+// left out, as the report leaves out groups without movement.
 //
-// One step of "GeneraAuxiliar" ("sumar el período anterior"): retried, it
-// starts again; ignored, the run goes on without a comparison; a cancel or
-// an abort during it leaves the chosen range's rows as they stand.
+// One step of "GeneraAuxiliar" ("sumar el período anterior"): a sum beyond
+// the money range in the earlier range fails this step (not the amounts');
+// retried, it sums by a pass of its own; ignored, the run goes on without a
+// comparison; a cancel or an abort during it leaves the chosen range's rows
+// as they stand.
 #include "CorridaInterna.h"
 #include "RangoAnterior.h"
 #include "Vendedores.h"
+#include <utility>
 
 namespace {
 
@@ -30,19 +39,40 @@ QString etiqueta(Comparar tipo) {
 }  // namespace
 
 void Corrida::comparaConAnterior() {
-    if (p_.comparar == Comparar::Nada || !hayFilas_) return;
-    const auto rango = Periodos::rangoAnterior(p_.comparar, p_.periodicidad, desde_, hasta_);
-    if (!rango) return;
+    if (p_.comparar == Comparar::Nada || !hayFilas_ || !anterior_) return;
     TotalesAnteriores t;
     t.tipo = p_.comparar;
-    t.desde = rango->desde;
-    t.hasta = rango->hasta;
-    if (paso(QStringLiteral("sumar el período anterior"), [&] { t.totales = totalesAnteriores(*rango); }))
+    t.desde = anterior_->desde;
+    t.hasta = anterior_->hasta;
+    if (paso(QStringLiteral("sumar el período anterior"), [&] { t.totales = totalesAnteriores(*anterior_); }))
         r_.anteriores = std::move(t);
     marca(QStringLiteral("período anterior"));
 }
 
 QHash<QString, Moneda> Corrida::totalesAnteriores(const Periodos::Periodo& rango) {
+    // Taken once: a retry of the step sums the earlier range by its own pass.
+    if (auto hechos = std::exchange(pasadaAnterior_, std::nullopt)) return reparteAnteriores(*hechos);
+    return sumaAnterioresAparte(rango);
+}
+
+// The totals the pass over the journal made beside the amounts, per group
+// of the run (the same groups a run over the earlier range lists).
+QHash<QString, Moneda> Corrida::reparteAnteriores(const TotalesPasada& t) {
+    const QString nombre = etiqueta(p_.comparar);
+    avanza(nombre);
+    if (t.error) throw *t.error;
+    QHash<QString, Moneda> totales;
+    for (qsizetype g = 0; g < filas_.grupos.size(); ++g) {
+        const QString& grupo = filas_.grupos.at(g);
+        avanza(nombre + QStringLiteral(": ") + grupo);
+        const Moneda total = t.totales[static_cast<size_t>(g)];
+        if (!total.esCero()) totales.insert(grupo, total);
+    }
+    return totales;
+}
+
+// A pass of its own over the earlier range, as a run over it alone.
+QHash<QString, Moneda> Corrida::sumaAnterioresAparte(const Periodos::Periodo& rango) {
     // The chosen range's rows and dates step aside while the earlier range
     // is summed, and come back however the step ends (a cancel or an abort
     // writes them on the way out).
@@ -50,19 +80,22 @@ QHash<QString, Moneda> Corrida::totalesAnteriores(const Periodos::Periodo& rango
         Corrida& c;
         FilasCorrida filas;
         QDate desde, hasta;
+        std::optional<Periodos::Periodo> anterior;
         ~Aparte() {
             c.filas_ = std::move(filas);
             c.desde_ = desde;
             c.hasta_ = hasta;
+            c.anterior_ = anterior;
             c.vendedores_.reset();
         }
-    } aparte{*this, std::move(filas_), desde_, hasta_};
+    } aparte{*this, std::move(filas_), desde_, hasta_, anterior_};
     filas_ = FilasCorrida{};
     filas_.usuario = aparte.filas.usuario;
     filas_.nombre = aparte.filas.nombre;
     filas_.periodos = {rango};
     desde_ = rango.desde;
     hasta_ = rango.hasta;
+    anterior_.reset();  // this pass sums the earlier range alone
     vendedores_.reset();
 
     const QString nombre = etiqueta(p_.comparar);

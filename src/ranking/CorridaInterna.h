@@ -9,6 +9,7 @@
 //   Grabacion.cpp    writing the rows;
 //   CorridaAnterior.cpp  the totals of the earlier range ("Comparar con").
 // Private to the library: its interface is Corrida.h.
+#include "Acumulador.h"
 #include "ConsultasRanking.h"
 #include "Corrida.h"
 #include "FiltroDiario.h"
@@ -25,7 +26,6 @@
 #include <vector>
 
 class AccesoDatos;
-class Acumulador;
 class AcumuladorVendedores;
 class SumasVendedores;
 class VendedoresServidor;
@@ -83,6 +83,8 @@ private:
     // "Comparar con": the groups' totals over the earlier range (CorridaAnterior.cpp).
     void comparaConAnterior();
     QHash<QString, Moneda> totalesAnteriores(const Periodos::Periodo& rango);
+    QHash<QString, Moneda> reparteAnteriores(const TotalesPasada& t);
+    QHash<QString, Moneda> sumaAnterioresAparte(const Periodos::Periodo& rango);
     int reemplazaFilas();
     void borraFilasDelUsuario();
     void avanzaGrabacion(size_t hechas, size_t total);
@@ -97,9 +99,11 @@ private:
     void listaGrupos();                 // Grupos.cpp
     void leeDescripciones();            // Grupos.cpp
     void leeMovimientos();              // Movimientos.cpp
-    bool convieneRecorrido(ConsultasRanking::Agrupacion a);
+    bool convieneRecorrido(ConsultasRanking::Agrupacion a, const Periodos::Periodo& lectura);
+    std::optional<Periodos::Periodo> lecturaConjunta() const;
+    bool rangosContiguos() const;
     FiltroDiario::Condiciones condiciones(ConsultasRanking::Agrupacion a) const;
-    void recorreLineas(Acumulador& acumulador, bool recorrido);
+    void recorreLineas(Acumulador& acumulador, bool recorrido, const Periodos::Periodo& lectura);
     void recorreDirecto(const ConsultasRanking::Sentencia& s, Acumulador& acumulador);
     void recorreConQt(const ConsultasRanking::Sentencia& s, Acumulador& acumulador);
     // Grouping "Vendedor": the groups and their sums from one pass, made
@@ -127,6 +131,11 @@ private:
     FilasCorrida filas_;
     std::unique_ptr<SumasVendedores> vendedores_;  // the pass of "Vendedor", until its sums are in the rows
     QDate desde_, hasta_;
+    // "Comparar con": the earlier range, and its totals when the pass over
+    // the journal summed them beside the amounts (until the comparison step
+    // takes them).
+    std::optional<Periodos::Periodo> anterior_;
+    std::optional<TotalesPasada> pasadaAnterior_;
     QStringList comprobantes_;
     bool hayFilas_ = false;            // phase 1 done (the rows exist, amount 0)
     bool grabacionIntentada_ = false;  // an early end does not write again

@@ -29,11 +29,13 @@ namespace {
 // Lines read between two looks at the cancel request while reading the
 // journal (well under a second of work).
 constexpr qint64 kLineasEntreConsultas = 1 << 16;
+
 }  // namespace
 
 void Corrida::leeMovimientos() {
     if (vendedores_) {
         filas_.importes = vendedores_->importes(filas_.grupos);
+        pasadaAnterior_ = vendedores_->anteriores(filas_.grupos);
         vendedores_.reset();
         return;
     }
@@ -43,16 +45,42 @@ void Corrida::leeMovimientos() {
     const Motor motor = ad_.motor();
     Acumulador acumulador(filas_.grupos, filas_.periodos, p_.periodicidad, a, motor);
     const bool directo = motor == Motor::SQLite && SentenciaSQLite::disponible(ad_);
-    const bool recorrido = motor == Motor::SQLite && convieneRecorrido(a);
-    if (directo && a == Agrupacion::Cuenta && FiltroDiario::aplicable(ad_)) {
-        recorreLineas(acumulador, recorrido);
+    const bool plana = directo && a == Agrupacion::Cuenta && FiltroDiario::aplicable(ad_);
+    const auto conjunta = plana ? lecturaConjunta() : std::nullopt;
+    const bool recorrido =
+        motor == Motor::SQLite && convieneRecorrido(a, conjunta.value_or(Periodos::Periodo{desde_, hasta_}));
+    // The earlier range rides on the plain read when it reads the table in
+    // its own order, or follows the index over dates with no gap between the
+    // ranges (the same lines as two passes).
+    const bool juntos = conjunta && (recorrido || rangosContiguos());
+    if (plana) {
+        if (juntos) acumulador.agregaAnterior(p_.periodicidad, *anterior_);
+        recorreLineas(acumulador, recorrido, juntos ? *conjunta : Periodos::Periodo{desde_, hasta_});
     } else {
         const Sentencia s = movimientos(motor, a, comprobantes_, p_.cuentaD, p_.cuentaH, vendedorD_, vendedorH_, desde_,
                                         hasta_, recorrido);
         if (directo) recorreDirecto(s, acumulador);
         else recorreConQt(s, acumulador);
     }
+    if (juntos) pasadaAnterior_ = acumulador.anteriores();
     filas_.importes = std::move(acumulador).sumas();
+}
+
+// With a comparison, the dates one plain read covers to sum both ranges
+// (from the first day of either to the last of either). Only the plain read
+// (a journal declared as it expects, straight from the embedded engine's
+// handle) can tell the ranges apart exactly as two statements would: each
+// range's date bounds are checked on the text's bytes as the engine checks
+// them. The other readers keep a pass of their own for the earlier range.
+std::optional<Periodos::Periodo> Corrida::lecturaConjunta() const {
+    if (!anterior_ || ad_.motor() != Motor::SQLite || !SentenciaSQLite::disponible(ad_) || !FiltroDiario::aplicable(ad_))
+        return std::nullopt;
+    return Periodos::Periodo{std::min(desde_, anterior_->desde), std::max(hasta_, anterior_->hasta)};
+}
+
+// No day between the two ranges (they meet or overlap).
+bool Corrida::rangosContiguos() const {
+    return anterior_ && anterior_->desde <= hasta_.addDays(1) && desde_ <= anterior_->hasta.addDays(1);
 }
 
 FiltroDiario::Condiciones Corrida::condiciones(Agrupacion a) const {
@@ -68,11 +96,12 @@ FiltroDiario::Condiciones Corrida::condiciones(Agrupacion a) const {
 }
 
 // "Cuenta", the plain read: columns of ColumnaDiario.
-void Corrida::recorreLineas(Acumulador& acumulador, bool recorrido) {
+void Corrida::recorreLineas(Acumulador& acumulador, bool recorrido, const Periodos::Periodo& lectura) {
     using namespace ConsultasRanking::ColumnaDiario;
     FiltroDiario filtro(ad_, condiciones(Agrupacion::Cuenta));
     const bool conVendedor = filtro.hayRangoVendedor();
-    const Sentencia s = lineasDiario(Agrupacion::Cuenta, conVendedor, p_.cuentaD, p_.cuentaH, desde_, hasta_, recorrido);
+    const Sentencia s =
+        lineasDiario(Agrupacion::Cuenta, conVendedor, p_.cuentaD, p_.cuentaH, lectura.desde, lectura.hasta, recorrido);
     acumulador.limitaClaves([&filtro](std::string_view c) { return filtro.cuentaEnRango(SentenciaSQLite::Texto, c); });
     acumulador.limitaFechas(filtro.desde(), filtro.hasta());
     SentenciaSQLite st(ad_, s.sql);
@@ -132,6 +161,9 @@ void Corrida::recorreVendedores() {
     auto av = std::make_unique<AcumuladorVendedores>(filas_.periodos, p_.periodicidad);
     const bool directo = SentenciaSQLite::disponible(ad_);
     if (directo && FiltroDiario::aplicable(ad_)) {
+        // This read goes through every line with a seller: the earlier range
+        // of a comparison rides on it.
+        if (lecturaConjunta()) av->agregaAnterior(p_.periodicidad, *anterior_);
         recorreVendedoresLineas(*av);
     } else {
         const Sentencia s = movimientosVendedores(comprobantes_, p_.cuentaD, p_.cuentaH, vendedorD_, vendedorH_, desde_, hasta_);
@@ -206,7 +238,7 @@ void Corrida::recorreVendedoresServidor(VendedoresServidor& vs) {
     }
 }
 
-bool Corrida::convieneRecorrido(Agrupacion a) {
+bool Corrida::convieneRecorrido(Agrupacion a, const Periodos::Periodo& lectura) {
     // Following the (Cuenta, FECHA) index costs a lookup of the table row per
     // line in range; reading the whole table in its own order is about three
     // times cheaper per line. Read it all when a quarter of the accounts or
@@ -229,7 +261,8 @@ bool Corrida::convieneRecorrido(Agrupacion a) {
         if (!f1 || !f2) return false;
         const qint64 primero = std::min(f1->toJulianDay(), f2->toJulianDay());
         const qint64 ultimo = std::max(f1->toJulianDay(), f2->toJulianDay());
-        const qint64 comun = std::min(ultimo, hasta_.toJulianDay()) - std::max(primero, desde_.toJulianDay()) + 1;
+        const qint64 comun =
+            std::min(ultimo, lectura.hasta.toJulianDay()) - std::max(primero, lectura.desde.toJulianDay()) + 1;
         return comun > 0 && comun * 4 >= ultimo - primero + 1;
     } catch (const ErrorRC&) {
         ad_.limpiaErrores();

@@ -6,7 +6,13 @@
 #include <algorithm>
 
 AcumuladorVendedores::AcumuladorVendedores(const std::vector<Periodos::Periodo>& periodos, int periodicidad)
-    : periodo_(periodicidad, periodos), periodos_(periodos.size()) {}
+    : periodo_(periodicidad, periodos), periodos_(periodos.size()), columnas_(periodos.size()) {}
+
+void AcumuladorVendedores::agregaAnterior(int periodicidad, const Periodos::Periodo& rango) {
+    periodo_.agregaAnterior(periodicidad, rango);
+    columnas_ = periodos_ + 1;
+    hayAnterior_ = true;
+}
 
 AcumuladorVendedores::Vendedor AcumuladorVendedores::nuevo(std::string_view v, bool blob,
                                                            const std::function<bool()>& formaGrupo,
@@ -32,17 +38,23 @@ AcumuladorVendedores::Vendedor AcumuladorVendedores::nuevo(std::string_view v, b
 
 void AcumuladorVendedores::sumaDiezmilesimos(std::int64_t v) {
     Clave& c = claves_[static_cast<size_t>(actual_->clave)];
-    if (c.desborde >= 0) return;
+    const int periodo = periodo_.periodo();
+    if (periodo >= 0) sumaEn(c, static_cast<size_t>(periodo), v, &Clave::desborde, desbordes_);
+    if (periodo_.enAnterior()) sumaEn(c, periodos_, v, &Clave::desbordeAnterior, desbordesAnteriores_);
+}
+
+void AcumuladorVendedores::sumaEn(Clave& c, size_t columna, std::int64_t v, qint64 Clave::*desborde, qint64& contador) {
+    if (c.*desborde >= 0) return;
     // The engine gives the extremes of its integers for a value beyond them.
     if (v == INT64_MAX || v == INT64_MIN) {
-        c.desborde = desbordes_++;
+        c.*desborde = contador++;
         return;
     }
-    if (c.sumas.empty()) c.sumas.assign(periodos_, Moneda());
+    if (c.sumas.empty()) c.sumas.assign(columnas_, Moneda());
     try {
-        c.sumas[static_cast<size_t>(periodo_.periodo())] += Moneda::desdeDiezmilesimos(v);
+        c.sumas[columna] += Moneda::desdeDiezmilesimos(v);
     } catch (const DesbordeMoneda&) {
-        c.desborde = desbordes_++;
+        c.*desborde = contador++;
     }
 }
 
@@ -67,7 +79,23 @@ QHash<QString, std::vector<int>> AcumuladorVendedores::clavesPorTexto() const {
 }
 
 std::vector<Moneda> AcumuladorVendedores::importes(const QStringList& grupos) const {
-    std::vector<Moneda> r(static_cast<size_t>(grupos.size()) * periodos_, Moneda());
+    return reparte(grupos, 0, periodos_, &Clave::desborde);
+}
+
+std::optional<TotalesPasada> AcumuladorVendedores::anteriores(const QStringList& grupos) const {
+    if (!hayAnterior_) return std::nullopt;
+    TotalesPasada t;
+    try {
+        t.totales = reparte(grupos, periodos_, 1, &Clave::desbordeAnterior);
+    } catch (const ErrorRC& e) {
+        t.error = e;
+    }
+    return t;
+}
+
+std::vector<Moneda> AcumuladorVendedores::reparte(const QStringList& grupos, size_t desde, size_t n,
+                                                  qint64 Clave::*desborde) const {
+    std::vector<Moneda> r(static_cast<size_t>(grupos.size()) * n, Moneda());
     // The overflow found first in the pass names the first group it touches.
     qint64 primerDesborde = -1;
     qsizetype grupoDesborde = -1;
@@ -78,14 +106,14 @@ std::vector<Moneda> AcumuladorVendedores::importes(const QStringList& grupos) co
         if (claves == porTexto.constEnd()) continue;
         for (int k : *claves) {
             const Clave& c = claves_[static_cast<size_t>(k)];
-            if (c.desborde >= 0 && (primerDesborde < 0 || c.desborde < primerDesborde)) {
-                primerDesborde = c.desborde;
+            if (c.*desborde >= 0 && (primerDesborde < 0 || c.*desborde < primerDesborde)) {
+                primerDesborde = c.*desborde;
                 grupoDesborde = g;
             }
-            if (c.desborde >= 0 || c.sumas.empty()) continue;
-            for (size_t i = 0; i < periodos_; ++i) {
+            if (c.*desborde >= 0 || c.sumas.empty()) continue;
+            for (size_t i = 0; i < n; ++i) {
                 try {
-                    r[static_cast<size_t>(g) * periodos_ + i] += c.sumas[i];
+                    r[static_cast<size_t>(g) * n + i] += c.sumas[desde + i];
                 } catch (const DesbordeMoneda&) {
                     if (grupoDesborde < 0) grupoDesborde = g;
                 }

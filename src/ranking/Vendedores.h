@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     // Their amounts, row by row (group g, period i is row g * periods + i);
     // a sum beyond the money range is an error naming the group.
     virtual std::vector<Moneda> importes(const QStringList& grupos) const = 0;
+    // The groups' totals over the earlier range of a comparison, when the
+    // pass summed it too (nothing otherwise).
+    virtual std::optional<TotalesPasada> anteriores(const QStringList&) const { return std::nullopt; }
 };
 
 class AcumuladorVendedores : public SumasVendedores {
@@ -53,7 +57,10 @@ public:
     }
     // Dates read as text outside [desde, hasta] fall in no period (PeriodoLinea::limitaTexto).
     void limitaFechas(std::string desde, std::string hasta) { periodo_.limitaTexto(std::move(desde), std::move(hasta)); }
-    // The line's date: false when it falls in no period.
+    // Sums the earlier range of a comparison too (PeriodoLinea::agregaAnterior),
+    // one more column per seller key, its overflows kept apart.
+    void agregaAnterior(int periodicidad, const Periodos::Periodo& rango);
+    // The line's date: false when it falls in no period (nor in the earlier range).
     bool fecha(const QVariant& f) { return periodo_.fecha(f); }
     bool fechaUtf8(std::string_view f) { return periodo_.fechaUtf8(f); }
     // The line's amount in whole ten-thousandths, to the seller and date just given.
@@ -62,6 +69,7 @@ public:
     // After the pass: the groups (in the collation's order) and their amounts.
     QStringList grupos() const override;
     std::vector<Moneda> importes(const QStringList& grupos) const override;
+    std::optional<TotalesPasada> anteriores(const QStringList& grupos) const override;
 
 private:
     struct Vendedor {
@@ -69,8 +77,9 @@ private:
     };
     struct Clave {
         std::string texto;           // Codigos::claveUtf8
-        std::vector<Moneda> sumas;   // per period, made on the first line summed
-        qint64 desborde = -1;        // order of its first overflow; -1: none
+        std::vector<Moneda> sumas;   // per period (the earlier range last), made on the first line summed
+        qint64 desborde = -1;        // order of its first overflow in a period; -1: none
+        qint64 desbordeAnterior = -1;  // the same in the earlier range
     };
     struct Grupo {
         std::string orden;  // where it sorts
@@ -79,16 +88,22 @@ private:
     Vendedor nuevo(std::string_view v, bool blob, const std::function<bool()>& formaGrupo,
                    const std::function<QString()>& nombre);
     QHash<QString, std::vector<int>> clavesPorTexto() const;
+    void sumaEn(Clave& c, size_t columna, std::int64_t v, qint64 Clave::*desborde, qint64& contador);
+    // Columns [desde, desde + n) of each group's keys added up, row by row
+    // (n per group); the first overflow (by `desborde`) names its group.
+    std::vector<Moneda> reparte(const QStringList& grupos, size_t desde, size_t n, qint64 Clave::*desborde) const;
 
     PeriodoLinea periodo_;
     const size_t periodos_;
+    size_t columnas_;  // periods, and one more with the earlier range
     MemoTexto<Vendedor> porTexto_, porBlob_;
     const Vendedor* actual_ = nullptr;
     MemoTexto<int> indiceClave_;
     std::vector<Clave> claves_;
     MemoTexto<int> indiceGrupo_;  // by where it sorts
     std::vector<Grupo> grupos_;
-    qint64 desbordes_ = 0;
+    qint64 desbordes_ = 0, desbordesAnteriores_ = 0;
+    bool hayAnterior_ = false;
 };
 
 // Grouping "Vendedor" on the server: the rows of the one aggregate query
