@@ -58,14 +58,20 @@ QHash<QString, Moneda> Corrida::totalesAnteriores(const Periodos::Periodo& rango
 // The totals the pass over the journal made beside the amounts, per group
 // of the run (the same groups a run over the earlier range lists).
 QHash<QString, Moneda> Corrida::reparteAnteriores(const TotalesPasada& t) {
-    const QString nombre = etiqueta(p_.comparar);
-    avanza(nombre);
+    avanza(etiqueta(p_.comparar));
     if (t.error) throw *t.error;
+    return conMovimiento(t.totales);
+}
+
+// The groups of the run whose total (one per group, in their order) is not
+// zero, showing each in the progress window.
+QHash<QString, Moneda> Corrida::conMovimiento(const std::vector<Moneda>& totalesPorGrupo) {
+    const QString nombre = etiqueta(p_.comparar);
     QHash<QString, Moneda> totales;
     for (qsizetype g = 0; g < filas_.grupos.size(); ++g) {
         const QString& grupo = filas_.grupos.at(g);
         avanza(nombre + QStringLiteral(": ") + grupo);
-        const Moneda total = t.totales[static_cast<size_t>(g)];
+        const Moneda total = totalesPorGrupo[static_cast<size_t>(g)];
         if (!total.esCero()) totales.insert(grupo, total);
     }
     return totales;
@@ -98,17 +104,10 @@ QHash<QString, Moneda> Corrida::sumaAnterioresAparte(const Periodos::Periodo& ra
     anterior_.reset();  // this pass sums the earlier range alone
     vendedores_.reset();
 
-    const QString nombre = etiqueta(p_.comparar);
-    avanza(nombre);
+    avanza(etiqueta(p_.comparar));
     listaGrupos();
     filas_.importes.assign(filas_.cantidad(), Moneda());
     if (filas_.cantidad() > 0 && !comprobantes_.isEmpty()) leeMovimientos();
-    QHash<QString, Moneda> totales;
-    for (qsizetype g = 0; g < filas_.grupos.size(); ++g) {
-        const QString& grupo = filas_.grupos.at(g);
-        avanza(nombre + QStringLiteral(": ") + grupo);
-        const Moneda total = filas_.importes[static_cast<size_t>(g)];
-        if (!total.esCero()) totales.insert(grupo, total);
-    }
-    return totales;
+    // One period: the rows are the groups' totals.
+    return conMovimiento(filas_.importes);
 }

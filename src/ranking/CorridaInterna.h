@@ -85,6 +85,7 @@ private:
     QHash<QString, Moneda> totalesAnteriores(const Periodos::Periodo& rango);
     QHash<QString, Moneda> reparteAnteriores(const TotalesPasada& t);
     QHash<QString, Moneda> sumaAnterioresAparte(const Periodos::Periodo& rango);
+    QHash<QString, Moneda> conMovimiento(const std::vector<Moneda>& totalesPorGrupo);
     int reemplazaFilas();
     void borraFilasDelUsuario();
     void avanzaGrabacion(size_t hechas, size_t total);
