@@ -57,6 +57,20 @@ DetalleGrupo detalleDe(const ParametrosCorrida& p, const QString& grupo) {
 
 QString binario(const char* nombre) { return qEnvironmentVariable("RC_BUILD_DIR") + u'/' + QLatin1String(nombre); }
 
+// A detail of account 4101 for January 2025, shown as credits minus debits.
+DetalleGrupo detalleDeEnero(const QString& descripcion, const QList<LineaDetalle>& lineas, Moneda total) {
+    DetalleGrupo d;
+    d.grupo = "4101";
+    d.detalle = descripcion;
+    d.agrupacion = "Cuenta";
+    d.desde = QDate(2025, 1, 1);
+    d.hasta = QDate(2025, 1, 31);
+    d.invertido = true;
+    d.lineas = lineas;
+    d.cantidad = lineas.size();
+    d.total = total;
+    return d;
+}
 }  // namespace
 
 class TstDetalle : public QObject {
@@ -318,17 +332,11 @@ void TstDetalle::fallaDeLaConsulta() {
 // The window: the lines with negatives in red, the total as the report
 // shows it, copy to the clipboard and save.
 void TstDetalle::ventanaDelDetalle() {
-    DetalleGrupo d;
-    d.grupo = "4101";
-    d.detalle = "Ventas";
-    d.agrupacion = "Cuenta";
-    d.desde = QDate(2025, 1, 1);
-    d.hasta = QDate(2025, 1, 31);
-    d.invertido = true;
-    d.lineas << LineaDetalle{QDate(2025, 1, 2), "15", "4101", "FC", "0001", true, Moneda::desdeEntero(-1500)}
-             << LineaDetalle{QDate(2025, 1, 9), "16", "4101", "NC", "0002", false, Moneda::desdeEntero(200)};
-    d.cantidad = 2;
-    d.total = Moneda::desdeEntero(-1300);
+    const DetalleGrupo d = detalleDeEnero(
+        "Ventas",
+        {LineaDetalle{QDate(2025, 1, 2), "15", "4101", "FC", "0001", true, Moneda::desdeEntero(-1500)},
+         LineaDetalle{QDate(2025, 1, 9), "16", "4101", "NC", "0002", false, Moneda::desdeEntero(200)}},
+        Moneda::desdeEntero(-1300));
     QTemporaryDir dir;
     QString pedido;
     std::unique_ptr<QDialog> v(VentanaDetalle::crea(d, nullptr, [&](const QString&, const QString& sugerido, const QString&) {
@@ -374,17 +382,11 @@ void TstDetalle::ventanaDelDetalle() {
 
 // CSV and XLSX of a detail read back; the clipboard's text.
 void TstDetalle::archivosDelDetalle() {
-    DetalleGrupo d;
-    d.grupo = "4101";
-    d.detalle = "Ventas; mostrador";
-    d.agrupacion = "Cuenta";
-    d.desde = QDate(2025, 1, 1);
-    d.hasta = QDate(2025, 1, 31);
-    d.invertido = true;
-    d.lineas << LineaDetalle{QDate(2025, 1, 2), "15", "4101", "FC", "", true, Moneda::desdeDiezmilesimos(-12345678)}
-             << LineaDetalle{QDate(2025, 1, 9), "", "4101", "=NC", "0002", false, Moneda::desdeEntero(1000)};
-    d.cantidad = 2;
-    d.total = Moneda::desdeDiezmilesimos(-12345678 + 10000000);
+    const DetalleGrupo d = detalleDeEnero(
+        "Ventas; mostrador",
+        {LineaDetalle{QDate(2025, 1, 2), "15", "4101", "FC", "", true, Moneda::desdeDiezmilesimos(-12345678)},
+         LineaDetalle{QDate(2025, 1, 9), "", "4101", "=NC", "0002", false, Moneda::desdeEntero(1000)}},
+        Moneda::desdeDiezmilesimos(-12345678 + 10000000));
     QTemporaryDir dir;
     const QString csv = dir.filePath("d.csv");
     SalidaDetalle::guarda(d, csv);
